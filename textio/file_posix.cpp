@@ -1,0 +1,189 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "textio/file_system.hpp"
+#include "textio/strings.hpp"
+
+namespace textio::os {
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (valid()) ::close(static_cast<int>(native));
+    native = other.native;
+    other.native = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (valid()) ::close(static_cast<int>(native));
+}
+
+namespace {
+
+int fd_of(const FileHandle& file) { return static_cast<int>(file.native); }
+
+// Channel error numbers for the errno values that opening can give.
+int open_error_number(int error) {
+  switch (error) {
+    case EACCES: case EPERM: case EROFS: case EWOULDBLOCK: case ETXTBSY: case EISDIR:
+      return 70;
+    case ENOENT:
+      return 53;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP:
+      return 76;
+    default:
+      return 75;
+  }
+}
+
+Failure failure_of(int error_number, int error) { return {error_number, std::strerror(error)}; }
+
+bool is_regular(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Opens without blocking (a FIFO without a writer or reader must not hang
+// the run), takes the exclusive lock, then makes the descriptor blocking.
+OpenResult open_locked(const std::string& name, int flags) {
+  OpenResult result;
+  const std::string path = resolve_name(name);
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    result.failure = failure_of(open_error_number(error), error);
+    return result;
+  }
+  FileHandle file(fd);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    result.failure = error == EWOULDBLOCK ? Failure{70, "the file is in use by another program"}
+                                          : failure_of(open_error_number(error), error);
+    return result;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  result.is_disk_file = is_regular(fd);
+  result.file = std::move(file);
+  return result;
+}
+
+}  // namespace
+
+OpenResult open_for_output(const std::string& name) {
+  OpenResult result = open_locked(name, O_WRONLY | O_CREAT);
+  if (result.file.valid() && result.is_disk_file && ::ftruncate(fd_of(result.file), 0) != 0) {
+    const int error = errno;
+    result.failure = failure_of(open_error_number(error), error);
+    result.file = FileHandle{};
+  }
+  return result;
+}
+
+OpenResult open_for_input(const std::string& name) { return open_locked(name, O_RDONLY); }
+
+Failure write_all(FileHandle& file, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_of(file), data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return failure_of(61, errno);
+    }
+    if (written == 0) return {61, "nothing could be written"};
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+Failure read_some(FileHandle& file, char* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (true) {
+    const ssize_t n = ::read(fd_of(file), data, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return {};
+    }
+    if (errno != EINTR) return failure_of(75, errno);
+  }
+}
+
+Failure cut_at(FileHandle& file, std::uint64_t offset) {
+  if (::ftruncate(fd_of(file), static_cast<off_t>(offset)) != 0) return failure_of(61, errno);
+  return {};
+}
+
+Failure close_file(FileHandle& file) {
+  if (!file.valid()) return {};
+  const int fd = fd_of(file);
+  file.native = -1;
+  if (::close(fd) != 0 && errno != EINTR) return failure_of(61, errno);
+  return {};
+}
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upper_case_ascii(a) == upper_case_ascii(b);
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of directory dir whose name equals component but for case; the
+// first such name in byte order, so that the choice does not depend on the
+// order in which the directory lists its entries.
+std::string case_match_in(const std::string& dir, const std::string& component) {
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return component;
+  std::string best;
+  bool found = false;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    if (same_ignoring_case(name, component) && (!found || compare_bytes(name, best) < 0)) {
+      best = std::string(name);
+      found = true;
+    }
+  }
+  ::closedir(stream);
+  return found ? best : component;
+}
+
+}  // namespace
+
+std::string resolve_name(const std::string& path) {
+  if (path.empty() || exists(path)) return path;
+  std::string resolved;
+  std::size_t at = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    at = 1;
+  }
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string component = path.substr(at, slash - at);
+    if (!component.empty() && component != "." && component != "..") {
+      const std::string exact = resolved + component;
+      resolved = exists(exact) ? exact : resolved + case_match_in(resolved, component);
+    } else {
+      resolved += component;
+    }
+    if (slash < path.size()) resolved += '/';
+    at = slash + 1;
+  }
+  return resolved;
+}
+
+}  // namespace textio::os
