@@ -1,11 +1,21 @@
 // Sixteen bytes of a line handled as one value, for the passes that look at
-// every byte of every line. Written with the compilers' vector extensions
-// (GCC 12 or later, Clang), never with one processor's intrinsics: the
-// compiler picks the instructions (SSE2 on x86-64, NEON on ARM, plain word
-// code elsewhere) and the results are the same on every machine.
+// every byte of every line. The type and the operations lane by lane are
+// the compilers' vector extensions (GCC 12 or later, Clang); the operations
+// across lanes (a mask's bits, a sum, a lookup by indices) are declared
+// here, with their contracts, and defined by the file of the processor the
+// build is for, which CMake chooses (GBK_PROCESSOR) and links into the build
+// tree as "textio/byte_vectors_processor.hpp":
+//
+//   byte_vectors_x86_64.hpp   SSE2, and SSSE3's byte shuffle for the steps compiled for it
+//   byte_vectors_arm64.hpp    NEON, little-endian
+//   byte_vectors_generic.hpp  any other processor: word code, no intrinsics
+//
+// Every file gives the same results for the same bytes. The functions are
+// always inlined: they run for every sixteen bytes of a course file, and a
+// step compiled for more instructions than the rest of the program
+// (window_steps_ssse3.cpp) must not leave a copy of them for others to call.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,55 +24,57 @@ namespace textio {
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Words2 = std::uint64_t __attribute__((vector_size(16)));
 
-inline Bytes16 load16(const char* at) {
+[[gnu::always_inline]] inline Bytes16 load16(const char* at) {
   Bytes16 bytes;
   std::memcpy(&bytes, at, sizeof bytes);
   return bytes;
 }
 
-inline void store16(char* at, Bytes16 bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+[[gnu::always_inline]] inline void store16(char* at, Bytes16 bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
-inline Bytes16 every16(unsigned char b) { return Bytes16{} + b; }
+[[gnu::always_inline]] inline Bytes16 every16(unsigned char b) { return Bytes16{} + b; }
 
 // 0xFF in each byte where a and b agree (or where a < b, unsigned), 0 elsewhere.
-inline Bytes16 equal16(Bytes16 a, Bytes16 b) { return reinterpret_cast<Bytes16>(a == b); }
-inline Bytes16 below16(Bytes16 a, Bytes16 b) { return reinterpret_cast<Bytes16>(a < b); }
+[[gnu::always_inline]] inline Bytes16 equal16(Bytes16 a, Bytes16 b) { return reinterpret_cast<Bytes16>(a == b); }
+[[gnu::always_inline]] inline Bytes16 below16(Bytes16 a, Bytes16 b) { return reinterpret_cast<Bytes16>(a < b); }
 
-inline bool any_set(Bytes16 bytes) {
-  const Words2 words = reinterpret_cast<Words2>(bytes);
-  return (words[0] | words[1]) != 0;
-}
+// Whether any byte of a mask (bytes 0 or 0xFF) is set.
+[[gnu::always_inline]] inline bool any_set(Bytes16 mask);
 
-// Bit i set where byte i of a mask (bytes 0 or 0xFF) is set. The high bit
-// of each byte is gathered by one multiplication per word, which carries
-// nothing from one product into another.
-inline unsigned bits16(Bytes16 mask) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const Words2 words = reinterpret_cast<Words2>(mask);
-    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
-    constexpr std::uint64_t gather = 0x0002040810204081ULL;  // the high bit of byte i to bit 56 + i
-    const auto low = static_cast<unsigned>(((words[0] & high_bits) * gather) >> 56);
-    const auto high = static_cast<unsigned>(((words[1] & high_bits) * gather) >> 56);
-    return low | high << 8;
-  } else {
-    unsigned bits = 0;
-    for (int i = 0; i < 16; ++i) bits |= (mask[i] != 0 ? 1u : 0u) << i;
-    return bits;
-  }
-}
-
-// The bits of two masks of sixteen bytes in a row: bytes 0 to 31.
-inline std::uint32_t bits32(Bytes16 first, Bytes16 second) {
-  return bits16(first) | static_cast<std::uint32_t>(bits16(second)) << 16;
-}
+// Bit i set where byte i of a mask (bytes 0 or 0xFF) is set.
+[[gnu::always_inline]] inline unsigned bits16(Bytes16 mask);
 
 // The sixteen bytes added up as numbers 0..255.
-inline unsigned byte_sum(Bytes16 bytes) {
-  const Words2 words = reinterpret_cast<Words2>(bytes);
-  const std::uint64_t low = 0x00FF00FF00FF00FFULL;
-  // Four 16-bit sums of two bytes each per word, then all eight of them.
-  const std::uint64_t pairs = (words[0] & low) + ((words[0] >> 8) & low) + (words[1] & low) + ((words[1] >> 8) & low);
-  return static_cast<unsigned>((pairs * 0x0001000100010001ULL) >> 48);
+[[gnu::always_inline]] inline unsigned byte_sum(Bytes16 bytes);
+
+// The instruction sets a step can be compiled for on the build's processor,
+// the first of them the one that every such processor has
+// (textio::Instructions, defined by the processor's file): a step that
+// takes one as a template argument exists once for each (window_steps.hpp).
+enum class Instructions : unsigned char;
+
+// Lane i: lane indices[i] of `bytes` where indices[i] is 0 to 15, and 0
+// where its high bit is set; no other index is given.
+template <Instructions set>
+Bytes16 lookup16(Bytes16 bytes, Bytes16 indices);
+
+// lookup16 one lane at a time, for the instruction sets that have no byte
+// shuffle by indices.
+[[gnu::always_inline]] inline Bytes16 lookup16_lane_by_lane(Bytes16 bytes, Bytes16 indices) {
+  Bytes16 looked_up{};
+  for (int lane = 0; lane < 16; ++lane) looked_up[lane] = indices[lane] < 16 ? bytes[indices[lane] & 15] : 0;
+  return looked_up;
+}
+
+}  // namespace textio
+
+#include "textio/byte_vectors_processor.hpp"
+
+namespace textio {
+
+// The bits of two masks of sixteen bytes in a row: bytes 0 to 31.
+[[gnu::always_inline]] inline std::uint32_t bits32(Bytes16 first, Bytes16 second) {
+  return bits16(first) | static_cast<std::uint32_t>(bits16(second)) << 16;
 }
 
 }  // namespace textio
