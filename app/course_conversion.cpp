@@ -1,5 +1,7 @@
 #include "app/course_conversion.hpp"
 
+#include <cstdlib>
+
 #include "app/course_reading.hpp"
 #include "coursefile/course_file_check.hpp"
 #include "coursefile/operator_wait.hpp"
@@ -14,10 +16,14 @@ namespace app {
 
 namespace {
 
-// A build for the tests may read every line the general way, which the one
-// pass must agree with byte for byte (GBK_GENERAL_WAY_ONLY).
-constexpr StudentLines student_lines =
-    GBK_GENERAL_WAY_ONLY ? StudentLines::general_only : StudentLines::one_pass_where_plain;
+// The tests run the programs once more reading every line the general way,
+// which the one pass must agree with byte for byte: the environment
+// variable GBK_GENERAL_WAY_ONLY, read once, asks for it.
+StudentLines student_lines() {
+  static const StudentLines chosen =
+      std::getenv("GBK_GENERAL_WAY_ONLY") != nullptr ? StudentLines::general_only : StudentLines::one_pass_where_plain;
+  return chosen;
+}
 
 // The report shows each file as the run found it on disk; its failures are
 // on record under the name the run asked for.
@@ -84,7 +90,7 @@ CourseOutcome convert_course_file(const RunFiles& files, std::string_view course
   const RunFiles opened = files_as_opened(files, channels, course_path);
   const bool course_file_opened = !textio::opened_path(channels, coursefile::course_channel).empty();
 
-  read_course_file(channels, values, coding, files.course_file, console, student_lines);
+  read_course_file(channels, values, coding, files.course_file, console, student_lines());
   const output::ReportNames names = report_names(files, opened);
   output::end_run(values, files.course_file, console, channels);
   CourseOutcome outcome;

@@ -198,7 +198,15 @@ std::string prepare_wine(const std::string& probe_exe) {
     ::close(lock);
     if (!problem.empty()) return problem;
   }
-  const Result probe = run(wine_command(probe_exe, {"upper", "61"}), "/", {}, true, 120);
+  // Once in a full ./test the probe ended with exit 1 and said nothing while
+  // other tests' Wine processes came and went; it was not seen again in
+  // runs of the same tests. The probe asks whether Wine runs at all, so it
+  // tries once more before saying it does not.
+  Result probe;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    probe = run(wine_command(probe_exe, {"upper", "61"}), "/", {}, true, 120);
+    if (probe.exit_code == 0 && probe.out == "41\n") break;
+  }
   if (probe.exit_code != 0 || probe.out != "41\n") {
     return "a Windows program does not run under Wine (exit " + std::to_string(probe.exit_code) + "): " + probe.err;
   }
