@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "output/plain_student_lines.hpp"
 #include "textio/fields.hpp"
@@ -46,6 +47,7 @@ void read_record(std::string_view line, textio::ChannelTable& channels, coursefi
     case coursefile::RecordKind::student:
       coursefile::check_student(split, values, course_file_name, console, channels);
       output::code_student(line, split, values, coding, channels);
+      coursefile::note_student_findings(line, split, values);
       break;
     case coursefile::RecordKind::none: break;
   }
@@ -76,6 +78,7 @@ void read_course_file(textio::ChannelTable& channels, coursefile::CourseValues& 
     }
     const std::string_view line = tabs_to_commas(textio::read_line(channels, course_channel), copy);
     ++values.tally.lines_read;  // the line number the report gives a warned record
+    coursefile::note_line_feed_inside(values, line, line_end_byte);
     read_record(line, channels, values, coding, course_file_name, console, split);
   }
   output::add_code_counts(coding.code_counts, values.tally);

@@ -134,11 +134,16 @@ void check_student(const textio::SplitLine& line, CourseValues& values, std::str
   if (multiple_version) warn_multiple_version(console, channels, course_file_name, student_number);
 
   if (question_count_differs || multiple_version) {
+    std::optional<std::int64_t> header_questions;
+    if (values.tally.header_read && full_expected != values.tally.declared_questions) {
+      header_questions = values.tally.declared_questions;
+    }
     note_warned_record(values.tally, {.line_number = values.tally.lines_read,
                                       .student_number = kept_text(student_number),
                                       .question_count = question_count_differs,
                                       .answers = full_answers,
                                       .expected = full_expected,
+                                      .header_questions = header_questions,
                                       .multiple_version = multiple_version});
   }
 }

@@ -9,6 +9,14 @@ std::string kept_text(std::string_view text) {
   return kept;
 }
 
+void note_finding(KeptFindings& findings, std::string line) {
+  if (keeps_line(findings)) {
+    findings.lines.push_back(std::move(line));
+  } else {
+    ++findings.left_out;
+  }
+}
+
 void note_warned_record(RunTally& tally, WarnedRecord record) {
   if (tally.warned.size() < kept_warned_records) {
     tally.warned.push_back(std::move(record));

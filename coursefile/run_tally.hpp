@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ enum CodeKind { keyed_code, option_a_code, option_e_code = option_a_code + 4, ot
 struct CodeCounts {
   std::array<std::uint64_t, checked_questions + 1> records_by_answers{};
   std::array<std::array<std::uint64_t, code_kinds>, checked_questions> codes{};  // [q - 1][kind]
+  // The rest scores of the records counted per question and kind (".",
+  // "1" to "5"): a record's rest score at question q is the number of its
+  // other positions up to its codes' end whose code is "." and whose key
+  // entry is one of A to E.
+  std::array<std::array<std::uint64_t, other_code>, checked_questions> rest_scores{};  // [q - 1][kind]
 
   bool operator==(const CodeCounts&) const = default;
 };
@@ -45,9 +51,36 @@ struct WarnedRecord {
   bool question_count = false;    // the answer count differed from the expected one
   std::int64_t answers = 0;
   std::int64_t expected = 0;
+  // The header's question count when a header was read and the record was
+  // compared with another count (the record before it): the report names it.
+  std::optional<std::int64_t> header_questions{};
   bool multiple_version = false;  // a version student number
 
   bool operator==(const WarnedRecord&) const = default;
+};
+
+// A kind of finding about single lines of the course file (an empty sheet,
+// an answer that is not one letter ...): the report shows the first
+// kept_findings lines of each kind and counts the rest.
+constexpr std::size_t kept_findings = 10;
+
+struct KeptFindings {
+  std::vector<std::string> lines;  // the first kept_findings, in file order, as the report shows them
+  std::uint64_t left_out = 0;
+
+  bool operator==(const KeptFindings&) const = default;
+};
+
+// The findings about student records and lines that the report names
+// beside the warnings: what misleads a comparison of the students' codes.
+struct LineFindings {
+  KeptFindings empty_sheets;           // records with answer positions and no answer
+  KeptFindings not_one_letter;         // records with an answer that is not one of a to e
+  KeptFindings after_last_comma;       // records with text after their last comma
+  KeptFindings comma_in_copied_field;  // records whose field 2 or 3, copied into the .dat line, holds a comma
+  KeptFindings line_feeds_inside;      // lines of a CR file that hold a lone LF
+
+  bool operator==(const LineFindings&) const = default;
 };
 
 struct RunTally {
@@ -68,12 +101,19 @@ struct RunTally {
   std::uint64_t first_line_without_key = 0;
   int most_answers = 0;  // the most answer positions a student record's codes were written for
   CodeCounts code_counts;
+  LineFindings line_findings;
 
   bool operator==(const RunTally&) const = default;
 };
 
 // A text from the course file as the report keeps it.
 std::string kept_text(std::string_view text);
+
+// Whether a finding of this kind is kept as a line: else it is only counted.
+inline bool keeps_line(const KeptFindings& findings) { return findings.lines.size() < kept_findings; }
+
+// Keeps the line while fewer than kept_findings are kept, else counts it.
+void note_finding(KeptFindings& findings, std::string line);
 
 // Keeps the record while fewer than kept_warned_records are kept, else counts it.
 void note_warned_record(RunTally& tally, WarnedRecord record);

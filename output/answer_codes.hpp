@@ -101,10 +101,20 @@ char* code_longer_answer(std::string_view answer, std::string_view key, bool& ke
   return (keyed & every16('.')) | (~keyed & unkeyed);
 }
 
-// From the first answer on, a plain student line holds no byte below '#'
-// (plain_student_lines.hpp): the control bytes, the blank, '!' and the
-// double quote.
-inline constexpr unsigned char lowest_plain_byte = '#';
+// 0xFF in each lane whose byte is neither one of a to e in either case nor
+// a comma: a byte of no answer the one pass codes. An answer that is not
+// one letter (a digit, "x", "ab") is named in the report, which the general
+// way alone does; so is a line with such bytes after its coded positions.
+[[gnu::always_inline]] inline textio::Bytes16 no_letter_nor_comma(textio::Bytes16 bytes) {
+  using textio::every16;
+  const textio::Bytes16 option = textio::below16((bytes | every16(0x20)) - every16('a'), every16(5));
+  return ~(option | textio::equal16(bytes, every16(empty_answer)));
+}
+
+inline bool is_letter_or_comma(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return static_cast<unsigned char>((b | 0x20) - 'a') < 5 || c == empty_answer;
+}
 
 // The one pass codes the answers of at most one byte a window of
 // window_width bytes of the line at a time, each window starting where a
@@ -144,7 +154,7 @@ struct Answers {
 //
 //   chunk              0          1          2          3
 //   bytes              a,,B,c,,   d,e,E,,b   ,a,d,c,,   E,A,b,c,
-//   commas (bits)      .11.1.11   .1.1.11.   1.1.1.11   .1.1.1.1   no stop: no field of two bytes, none below '#'
+//   commas (bits)      .11.1.11   .1.1.11.   1.1.1.11   .1.1.1.1   no stop: no field of two bytes, no byte but a to e
 //   in chunk           5          4          5          4          bits_in_bytes; up_to: 5 9 14 18
 //   places of commas   1 2 4 6 7  1 3 5 6    0 2 4 6 7  1 3 5 7    places_of_bits, + 8 in a half's second chunk
 //   before             ,a,,B,c,   ,d,e,E,,   b,a,d,c,   ,E,A,b,c   lane p: byte p - 1
@@ -173,12 +183,10 @@ struct Answers {
   const Bytes16 second = textio::load16(answers.at + 16);
   constexpr Bytes16 at_odd = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
   const Bytes16 comma = every16(empty_answer);
-  const Bytes16 lowest = every16(lowest_plain_byte);
   // 0xFF where a byte is not as in the usual window: a comma where an answer
-  // stands or none where a comma does, or a byte below the lowest answer.
-  const std::uint32_t unusual =
-      textio::bits32((textio::equal16(first, comma) ^ at_odd) | textio::below16(first, lowest),
-                     (textio::equal16(second, comma) ^ at_odd) | textio::below16(second, lowest));
+  // stands or none where a comma does, or a byte that is no letter a to e.
+  const std::uint32_t unusual = textio::bits32((textio::equal16(first, comma) ^ at_odd) | no_letter_nor_comma(first),
+                                               (textio::equal16(second, comma) ^ at_odd) | no_letter_nor_comma(second));
   if ((unusual & ((std::uint64_t{1} << (2 * count)) - 1)) != 0) return false;
   const Bytes16 even =
       __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
@@ -248,7 +256,7 @@ template <textio::Instructions set>
 // A window of answers at `answers.at`, where a field starts, within the
 // read-ahead: codes the answers whose commas stand in it, up to the first
 // field that is no short answer (its bytes in the window two or more, or
-// one below lowest_plain_byte) or to the last position to code, and leaves
+// one that is no letter a to e) or to the last position to code, and leaves
 // `at` where the field after the last one starts. Returns whether it took
 // them all, so that the next window may hold more. Then it is read 32 bytes
 // after this one, or 31 when this one ends in an answer's byte, which only
@@ -265,8 +273,7 @@ template <textio::Instructions set>
   const std::uint32_t commas = textio::bits32(textio::equal16(first, comma), textio::equal16(second, comma));
   const std::uint32_t others = ~commas;
   const std::uint32_t stops =
-      (others & others >> 1) | textio::bits32(textio::below16(first, every16(lowest_plain_byte)),
-                                              textio::below16(second, every16(lowest_plain_byte)));
+      (others & others >> 1) | textio::bits32(no_letter_nor_comma(first), no_letter_nor_comma(second));
   // The commas before the first stop end short answers.
   const std::uint32_t taken = commas & ((stops & (0u - stops)) - 1);
   const std::uint32_t up_to = bits_in_bytes(taken) * 0x01010101u;  // byte g: taken in chunks 0 to g

@@ -32,7 +32,7 @@ struct Numbers {
 
 // At least `size` bytes of answers, each with its comma: one in `empty_in`
 // empty, one in `longer_in` of two bytes, one in `low_in` a byte below
-// '#', the others any other byte.
+// '#', the others mostly letters a to e.
 std::string answer_run(Numbers& next, std::size_t size, std::uint32_t empty_in, std::uint32_t longer_in,
                        std::uint32_t low_in) {
   std::string bytes;
@@ -44,7 +44,9 @@ std::string answer_run(Numbers& next, std::size_t size, std::uint32_t empty_in, 
     } else if (next(low_in) == 0) {
       bytes += next(2) == 0 ? "\r," : " ,";
     } else {
-      bytes += static_cast<char>('#' + next(256 - '#'));
+      // Mostly letters a to e; now and then any byte of a plain field,
+      // which no window takes.
+      bytes += next(16) == 0 ? static_cast<char>('#' + next(256 - '#')) : "abcdeABCDE"[next(10)];
       if (bytes.back() == ',') bytes.back() = 'c';
       bytes += ',';
     }
@@ -53,7 +55,7 @@ std::string answer_run(Numbers& next, std::size_t size, std::uint32_t empty_in, 
 }
 
 bool short_answer(std::string_view field) {
-  return field.empty() || (field.size() == 1 && static_cast<unsigned char>(field[0]) >= lowest_plain_byte);
+  return field.empty() || (field.size() == 1 && is_letter_or_comma(field[0]));
 }
 
 struct Coded {
@@ -66,7 +68,7 @@ struct Coded {
 // one lies before `end` and positions are left, each taking the fields
 // whose commas stand in it in turn while they are short answers. A field
 // that is no short answer by its bytes in the window (more than one, or
-// one below '#') ends the windows.
+// one that is no letter a to e) ends the windows.
 Coded windows_one_field_at_a_time(std::string_view bytes, std::size_t at, std::size_t to_code, const char* key) {
   Coded coded{at, ""};
   while (bytes.size() - coded.at >= window_width && coded.codes.size() < to_code) {
@@ -85,7 +87,7 @@ Coded windows_one_field_at_a_time(std::string_view bytes, std::size_t at, std::s
 
 // Every window step this processor runs against the reading one field at
 // a time, on runs of answers of one byte, none, two bytes, and now and then
-// a byte below '#', from all one-byte to all empty: a run starting at any
+// a byte below '#' or another that is no letter a to e, from all one-byte to all empty: a run starting at any
 // field start of them, any number of positions to code, the usual windows
 // looked for first or not. The bytes stand in an allocation of their exact
 // size, so that a sanitizer build reports a look past them.

@@ -1,54 +1,61 @@
 // What the key check counts while answers are coded: the codes written at
-// each question's position, by kind (coursefile::CodeKind). Both ways of
-// coding put each student record's codes for questions 1 to 100 in a row
-// of their own, one byte per position; every 255 records the rows are
-// counted a column of sixteen positions at a time, down all rows, and at
-// the end of the reading the counts go into the run's tally. Counting so
-// costs the one pass a copy of its codes and a few vector steps per sixteen
-// codes of each record, with no counter stored per record.
+// each question's position, by kind (coursefile::CodeKind), and the rest
+// scores of those who wrote them. Both ways of coding put each student
+// record's codes for questions 1 to 100 in a row of their own, one byte per
+// position, and end it with end_counted_record, which counts the record's
+// keyed codes (its total: "." where the key entry is one of A to E) and
+// moves the row to the rows of records with that total. Every 255 records
+// of one total, and at the end of the reading, those rows are counted a
+// column of sixteen positions at a time, down all rows; a count times the
+// total is the rest scores of those records. Counting so costs the one pass
+// a copy of its codes and a few vector steps per sixteen codes of each
+// record, with no counter stored per record.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
+#include "coursefile/course_values.hpp"
 #include "coursefile/run_tally.hpp"
 
 namespace output {
 
 struct PendingCodeCounts {
-  static constexpr int rows = 255;      // a byte counts as many records
-  static constexpr int row_size = 112;  // questions 1 to 100, and room to a whole sixteen
-  // Row r holds record r's codes, a byte per position: the code when it is
-  // one byte long, another_code for a longer one, "-" where the record has
-  // none.
-  std::array<char, rows * row_size> codes;
-  int records = 0;  // rows in use
-  int widest = 0;   // the most positions a row in use holds
+  static constexpr int rows = 255;                                  // a byte counts as many records
+  static constexpr int row_size = 112;                              // questions 1 to 100, and room to a whole sixteen
+  static constexpr int totals = coursefile::checked_questions + 1;  // a record's total: 0 to 100
+  // The row of the record being coded, a byte per position: the code when
+  // it is one byte long, another_code for a longer one, "-" where the
+  // record has none.
+  std::array<char, row_size> row;
+  // 0xFF at the positions whose key entry is one of A to E: a "." there
+  // adds to the record's total.
+  std::array<char, row_size> keyed_letters{};
+  // Rows of the records of each total: rows_of_total[t] from
+  // t * rows * row_size on.
+  std::vector<char> codes;
+  std::array<int, totals> records{};  // rows in use, per total
+  std::array<int, totals> widest{};   // the most positions a row in use holds, per total
   decltype(coursefile::CodeCounts::codes) counted{};
+  decltype(coursefile::CodeCounts::rest_scores) rest_scores{};
 
-  PendingCodeCounts() { codes.fill('-'); }
+  PendingCodeCounts() : codes(static_cast<std::size_t>(totals) * rows * row_size, '-') { row.fill('-'); }
 };
 
 // The byte that stands for a code longer than one byte: no kind of its own.
 constexpr char another_code = 'x';
 
 // The row for the codes of the record being coded, all "-".
-inline char* code_row(PendingCodeCounts& pending) {
-  return pending.codes.data() + pending.records * PendingCodeCounts::row_size;
-}
+inline char* code_row(PendingCodeCounts& pending) { return pending.row.data(); }
 
-// A code of the one pass that is not one byte long, at position q.
-struct LongerCode {
-  int q;
-  std::size_t size;
-};
+// Takes the run's answer key: due after every answer-key record.
+void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValues& values);
 
 // Puts in the record's row the codes of positions 1 to `positions`, one
-// after another from `codes`: one byte each, but for those listed in
-// `longer` (by position). Returns how many positions the row holds.
-int put_codes(PendingCodeCounts& pending, const char* codes, int positions, const std::vector<LongerCode>& longer);
+// byte each, one after another from `codes`. Returns how many positions
+// the row holds.
+int put_codes(PendingCodeCounts& pending, const char* codes, int positions);
 
 // The record's row holds its codes at positions 1 to `positions` (at most
 // 100).

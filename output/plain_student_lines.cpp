@@ -8,6 +8,7 @@
 #include <string>
 
 #include "coursefile/dat_line.hpp"
+#include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "output/answer_codes.hpp"
 #include "output/window_steps.hpp"
@@ -18,15 +19,6 @@ namespace output {
 
 namespace {
 
-// From the first answer on, every byte below '#' sends a line to the
-// general way: the control bytes (CR, LF, tab and 0x1A among them), the
-// blank, '!' and the double quote. One comparison tells them all from the
-// bytes of a plain field.
-using codes::lowest_plain_byte;
-static_assert(textio::blank < lowest_plain_byte && textio::double_quote < lowest_plain_byte &&
-              textio::tab < lowest_plain_byte && textio::end_of_file_mark < lowest_plain_byte &&
-              textio::line_end[0] < lowest_plain_byte && textio::line_end[1] < lowest_plain_byte);
-
 // In fields 2 to 8 the field rule takes blanks and double quotes; a control
 // byte stops the one pass there: the CR that ends the line, a tab (a comma),
 // a line feed, 0x1A.
@@ -34,7 +26,10 @@ bool stops_fields(char c) { return static_cast<unsigned char>(c) < static_cast<u
 static_assert(textio::tab < textio::blank && textio::end_of_file_mark < textio::blank &&
               textio::line_end[0] < textio::blank && textio::line_end[1] < textio::blank);
 
-bool is_plain(char c) { return static_cast<unsigned char>(c) >= lowest_plain_byte; }
+// From the first answer on, a plain line holds commas and the letters a to
+// e in either case only: any other byte (a control byte, a blank, a double
+// quote, a digit ...) sends it to the general way.
+using codes::is_letter_or_comma;
 
 // How a step of a line ended.
 enum class Step {
@@ -43,15 +38,15 @@ enum class Step {
   more_bytes,   // the read-ahead ended before the step could tell
 };
 
-// The end of the field at `at`: its comma, or the first byte that is not
-// plain (the CR of the line end among them), or end.
+// The end of the field at `at`: its comma, or the first byte that is no
+// letter a to e (the CR of the line end among them), or end.
 const char* field_end(const char* at, const char* const end) {
-  while (at < end && *at != ',' && is_plain(*at)) ++at;
+  while (at < end && *at != ',' && is_letter_or_comma(*at)) ++at;
   return at;
 }
 
-// Adds the commas from `at` up to the first byte that is not plain to
-// commas, and returns where that byte stands (end when there is none).
+// Adds the commas from `at` up to the first byte that is no letter a to e
+// nor a comma to commas, and returns where that byte stands (end when there is none).
 // Sixteen bytes at a time: after the positions it codes, a line may hold
 // any number of fields; the vectors must count as the byte loop at the end
 // does.
@@ -60,11 +55,19 @@ const char* count_commas(const char* at, const char* const end, std::int64_t& co
   using textio::every16;
   for (; end - at >= 16; at += 16) {
     const Bytes16 bytes = textio::load16(at);
-    if (textio::any_set(textio::below16(bytes, every16(lowest_plain_byte)))) break;
+    if (textio::any_set(codes::no_letter_nor_comma(bytes))) break;
     commas += textio::byte_sum(textio::equal16(bytes, every16(',')) & every16(1));
   }
-  for (; at < end && is_plain(*at); ++at) commas += *at == ',' ? 1 : 0;
+  for (; at < end && is_letter_or_comma(*at); ++at) commas += *at == ',' ? 1 : 0;
   return at;
+}
+
+// Whether no field from `at` to `stop` holds more than one byte.
+bool one_byte_fields(const char* at, const char* const stop) {
+  for (; at + 1 < stop; ++at) {
+    if (at[0] != ',' && at[1] != ',') return false;
+  }
+  return true;
 }
 
 // Fields 2 to 8 of a student line, by the field rule: field 2 and field 3
@@ -74,6 +77,7 @@ struct FieldsBefore {
   std::string_view field_2;
   std::string_view field_3;
   const char* answers = nullptr;
+  bool quoted = false;  // a field may hold a comma
 };
 
 // Bit i set when bit i of `quotes` is preceded, itself included, by an odd
@@ -136,6 +140,7 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
       fields.field_2 = field(0, number_end);
       fields.field_3 = field(number_end + 1, std::countr_zero(commas & (commas - 1)));
       fields.answers = at + std::countr_zero(last) + 1;
+      fields.quoted = opening != 0;
       return Step::go_on;
     }
   }
@@ -151,41 +156,36 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     field_begin = taken.after + 1;
   }
   fields.answers = field_begin;
+  fields.quoted = true;
   return Step::go_on;
 }
 
 using codes::Answers;
 
-// Codes the answers from answers.at on one field at a time, up to the first
-// answer longer than a byte (taken too) or to the last position to code:
-// the reading that the window steps must agree with. Positions are coded
-// once a comma ends their field, so that the positions coded are those up
-// to the answer count: a field that ends at the line end is beyond it.
-// Returns false where the fields end first, at a byte that is not plain
-// (the line end among them) or at the end of the read-ahead, with
-// answers.at at that field. Lists the codes that are not one byte long in
-// longer_codes.
-bool code_fields_one_by_one(const coursefile::CourseValues& values, std::string& dat, Answers& answers,
-                            std::vector<LongerCode>& longer_codes) {
-  for (bool short_answer = true; short_answer && answers.coded < answers.to_code;) {
+// How the fields of answers ended for the coding one field at a time.
+enum class FieldsEnd {
+  coded,      // every position to code is coded
+  stopped,    // at a byte that is no letter a to e (the line end among them) or at the end of the read-ahead
+  not_short,  // at an answer of two bytes or more, which the general way names
+};
+
+// Codes the answers from answers.at on one field at a time, up to the last
+// position to code: the reading that the window steps must agree with.
+// Positions are coded once a comma ends their field, so that the positions
+// coded are those up to the answer count: a field that ends at the line
+// end is beyond it. Where the fields end first, answers.at is at that
+// field.
+FieldsEnd code_fields_one_by_one(Answers& answers) {
+  while (answers.coded < answers.to_code) {
     const char* const stop = field_end(answers.at, answers.end);
-    if (stop == answers.end || *stop != ',') return false;
+    if (stop == answers.end || *stop != ',') return FieldsEnd::stopped;
     const std::string_view answer(answers.at, static_cast<std::size_t>(stop - answers.at));
+    if (answer.size() > 1) return FieldsEnd::not_short;
     const int q = ++answers.coded;
-    short_answer = answer.size() <= 1;
-    if (short_answer) {
-      *answers.next++ = codes::code_short_answer(answer.empty() ? codes::empty_answer : answer[0], answers.key[q - 1]);
-    } else {
-      bool keyed = false;  // the general way marks keyed answers; nothing here keeps them
-      const std::size_t code_begin = static_cast<std::size_t>(answers.next - dat.data());
-      answers.next = codes::code_longer_answer(answer, coursefile::key_entry(values, q), keyed, answers.next, dat,
-                                               static_cast<std::size_t>(answers.to_code - q) + codes::codes_room_after);
-      const std::size_t code_size = static_cast<std::size_t>(answers.next - dat.data()) - code_begin;
-      if (code_size != 1) longer_codes.push_back({q, code_size});
-    }
+    *answers.next++ = codes::code_short_answer(answer.empty() ? codes::empty_answer : answer[0], answers.key[q - 1]);
     answers.at = stop + 1;
   }
-  return true;
+  return FieldsEnd::coded;
 }
 
 // Codes answer positions 1 to answers.to_code, as far as the line holds
@@ -193,23 +193,27 @@ bool code_fields_one_by_one(const coursefile::CourseValues& values, std::string&
 // the step chosen for the processor), one field at a time elsewhere. Stops
 // early where the fields end, as code_fields_one_by_one does; more_bytes
 // tells that the read-ahead ended first.
-Step code_answers(const coursefile::CourseValues& values, std::string& dat, Answers& answers,
-                  std::vector<LongerCode>& longer_codes) {
+Step code_answers(Answers& answers) {
   const auto code_windows = chosen_window_step().code_windows;
   while (answers.coded < answers.to_code) {
     code_windows(answers);
-    if (!code_fields_one_by_one(values, dat, answers, longer_codes)) {
-      return field_end(answers.at, answers.end) == answers.end ? Step::more_bytes : Step::go_on;
+    switch (code_fields_one_by_one(answers)) {
+      case FieldsEnd::coded: break;
+      case FieldsEnd::not_short: return Step::general_way;
+      case FieldsEnd::stopped:
+        return field_end(answers.at, answers.end) == answers.end ? Step::more_bytes : Step::go_on;
     }
   }
   return Step::go_on;
 }
 
 // The rest of the line after the positions coded: its further commas, its
-// line end and its answer count, which must raise no warning. Sets the
-// answer count and where the next line starts.
-Step take_line_end(const char* const at, const char* const end, const char line_end_byte, const Answers& answers,
-                   const coursefile::CourseValues& values, std::int64_t& answer_count, const char*& next_line) {
+// line end and its answer count, which must raise no warning, nor a finding
+// of the report: text after the last comma, answer positions without an
+// answer. Sets the answer count and where the next line starts.
+Step take_line_end(const char* const at, const char* const end, const char line_end_byte, const char* first_answer,
+                   const Answers& answers, const coursefile::CourseValues& values, std::int64_t& answer_count,
+                   const char*& next_line) {
   std::int64_t commas = coursefile::fields_before_answers + answers.coded;
   const char* const stop = count_commas(at, end, commas);
   // The byte after a CR must have been read to tell whether a LF belongs
@@ -225,6 +229,13 @@ Step take_line_end(const char* const at, const char* const end, const char line_
       !coursefile::answer_count_expected(values, answer_count)) {
     return Step::general_way;
   }
+  // The byte before the line end is the last comma's, or the field after
+  // it is not empty; with no text after it, the bytes from the first
+  // answer on are all commas when no answer is given.
+  if (stop[-1] != ',' || (answer_count > 0 && stop - first_answer == answer_count)) return Step::general_way;
+  // Past the positions coded (beyond the declared questions), an answer of
+  // two letters is not one letter either.
+  if (answer_count > answers.coded && !one_byte_fields(at, stop)) return Step::general_way;
   next_line = after_cr && stop[1] == textio::line_end[1] ? stop + 2 : stop + 1;
   return Step::go_on;
 }
@@ -276,11 +287,10 @@ Step convert_line(const char* const line, const char* const end, const char line
                   .to_code = to_code,
                   .key = coding.key_bytes.data()};
   std::int64_t answer_count = 0;
-  coding.longer_codes.clear();
-  Step step = code_answers(values, dat, answers, coding.longer_codes);
+  Step step = code_answers(answers);
   one_byte_each = answers.one_byte_each;
   if (step == Step::go_on) {
-    step = take_line_end(answers.at, end, line_end_byte, answers, values, answer_count, next_line);
+    step = take_line_end(answers.at, end, line_end_byte, fields.answers, answers, values, answer_count, next_line);
   }
   if (step != Step::go_on) {
     dat.resize(dat_size);
@@ -293,10 +303,10 @@ Step convert_line(const char* const line, const char* const end, const char line
   dat.resize(line_end_at + textio::line_end.size(), '-');
   std::memcpy(dat.data() + line_end_at, textio::line_end.data(), textio::line_end.size());
   if (txt != nullptr) txt->append(dat, codes_begin);
-  end_counted_record(coding.code_counts,
-                     put_codes(coding.code_counts, dat.data() + codes_begin, answers.coded, coding.longer_codes));
+  end_counted_record(coding.code_counts, put_codes(coding.code_counts, dat.data() + codes_begin, answers.coded));
   ++values.tally.lines_read;
   coursefile::count_student_record(values, answer_count);
+  if (fields.quoted) coursefile::note_comma_in_copied_field(values, fields.field_2, fields.field_3);
   return Step::go_on;
 }
 

@@ -9,9 +9,11 @@
 // - fields 2 to 8 hold no control byte (no tab to turn into a comma, no
 //   line feed, no 0x1A); blanks and double quotes in them are taken by the
 //   field rule, and a comma inside quotes separates nothing;
-// - every byte from its first answer to the line end is '#' or above: no
-//   tab, no blank, no double quote, no other control byte (empty answers
-//   are plain);
+// - every byte from its first answer to the line end is a comma or one of
+//   the letters a to e in either case, and the byte before the line end is
+//   a comma: each answer is empty or one letter, nothing stands after the
+//   last comma, and when it has answer positions one of them is answered
+//   (the report names any other record, which the general way reads);
 // - its answer count (separating commas minus 8) is from 0 to 32767 and is
 //   the count the record before it led the run to expect, and its student
 //   number is no version number: it raises no warning.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "tests/support/scratch_folder.hpp"
 
@@ -48,18 +49,21 @@ class PlainStudentLines : public ::testing::Test {
 TEST_F(PlainStudentLines, ConvertsLinesUpToTheFirstThatIsNotPlain) {
   const std::string ahead =
       "SD,1001,G1,,,,,,a,B,d,E,\r\n"  // CR LF
-      "SD,1002,G2,x,y,,,,,c,ab,f,\r"  // a CR alone ends a line too
+      "SD,1002,G2,x,y,,,,,c,a,e,\r"   // a CR alone ends a line too
       "SD,1003,\"SMITH, J\",,,,,,,,d,,\r\n"
       "SD,1004,G1,,,,,, a,b,c,d,\r\n";
   const PlainLinesTaken taken = convert(ahead);
   EXPECT_EQ(taken.bytes, ahead.find("SD,1004"));
   EXPECT_FALSE(taken.line_cut);
-  EXPECT_EQ(dat(), "1001,G1,,..45\r\n1002,G2,,-312f\r\n1003,SMITH, J,,--4-\r\n");
-  EXPECT_EQ(txt(), "..45\r\n-312f\r\n--4-\r\n");
+  EXPECT_EQ(dat(), "1001,G1,,..45\r\n1002,G2,,-315\r\n1003,SMITH, J,,--4-\r\n");
+  EXPECT_EQ(txt(), "..45\r\n-315\r\n--4-\r\n");
   EXPECT_EQ(values.student_count, 3);
   EXPECT_EQ(values.tally.student_records, 3u);
   EXPECT_EQ(values.tally.lines_read, 3u);
   EXPECT_EQ(values.last_answer_count, 4);
+  // The comma in the copied field is named, as the general way names it.
+  EXPECT_EQ(values.tally.line_findings.comma_in_copied_field.lines,
+            std::vector<std::string>{" line 3, student 1003: field 3 \"SMITH, J\" holds a comma"});
 }
 
 // Fields 2 to 8 by the field rule: blanks before a field skipped, an
@@ -125,6 +129,15 @@ TEST_F(PlainStudentLines, LeavesEveryOtherLineToTheGeneralWay) {
       "SD,1,x,,,,,,a,b,c,d, \r\n",
       "SD,1,x,,,,,,a,\"b\",c,d,\r\n",  // a quoted answer
       "SD,1,x,,,,,,a,!,c,d,\r\n",      // '!' and the control bytes are taken as unusual
+      // What the report names of a record: an answer that is not one
+      // letter, anywhere on the line; text after the last comma; no answer.
+      "SD,1,x,,,,,,a,ab,c,d,\r\n",
+      "SD,1,x,,,,,,a,x,c,d,\r\n",
+      "SD,1,x,,,,,,a,.,c,d,\r\n",
+      "SD,1,x,,,,,,a,3,c,d,\r\n",
+      "SD,1,x,,,,,,a,b,c,d,f\r\n",
+      "SD,1,x,,,,,,a,b,c,d\r\n",
+      "SD,1,x,,,,,,,,,,\r\n",
       std::string("SD,1,x,,,,,,a,\0,c,d,\r\n", 22),
       "SH3,,,,,,,,a,b,c,d,\r\n",
       "FH,,,,,,,,4,1\r\n",
@@ -189,7 +202,7 @@ TEST_F(PlainStudentLines, CodesOnlyTheDeclaredQuestions) {
   EXPECT_GT(convert("SD,2,x,,,,,,a,b,c,d,\r\n").bytes, 0u);
   values.declared_questions = 4;
   values.current_questions = 2;
-  EXPECT_GT(convert("SD,3,x,,,,,,a,b,c\r\n").bytes, 0u);
+  EXPECT_GT(convert("SD,3,x,,,,,,a,b,\r\n").bytes, 0u);
   EXPECT_EQ(txt(), "..--\r\n----\r\n..\r\n");
   EXPECT_EQ(values.last_answer_count, 2);
 }
@@ -215,8 +228,8 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
     state = state * 1103515245u + 12345u;
     return (state >> 8) % n;
   };
-  // Half of the one-byte answers are option letters, the others any byte
-  // of a plain field.
+  // Most one-byte answers are option letters, one in a hundred any byte of
+  // a plain field, which the one pass leaves to the general way.
   std::string any_byte;
   for (int b = '#'; b < 256; ++b) {
     if (b != ',') any_byte += static_cast<char>(b);
@@ -225,7 +238,7 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
   const auto entry = [&](std::uint32_t other_in) -> std::string {
     if (next(1000) == 0) return next(2) == 0 ? " " : "!";
     if (next(other_in) == 0) return std::string(other[next(std::size(other))]);
-    if (next(2) == 0) return std::string(1, "abcdeABCDE"[next(10)]);
+    if (next(100) != 0) return std::string(1, "abcdeABCDE"[next(10)]);
     return std::string(1, any_byte[next(static_cast<std::uint32_t>(any_byte.size()))]);
   };
   const auto key_entry = [&]() -> std::string { return next(50) == 0 ? "\",\"" : entry(8); };
@@ -235,7 +248,7 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
   std::string dat_lines;
   std::string txt_lines;
   int converted = 0;
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 8000; ++round) {
     values = {};
     coding = {};
     std::string key_record = "SH3,,,,,,,";
@@ -262,8 +275,18 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
 
     const std::string line = record + "\r\n";
     const std::size_t taken = convert(line).bytes;
-    const bool plain =
-        record.find_first_of(" !\"", answers_begin) == std::string::npos && values.current_questions >= 0;
+    // Plain: every answer empty or one letter, nothing after the last
+    // comma, some answer given when there are any.
+    bool plain = values.current_questions >= 0 && record.back() == ',';
+    bool any_answer = false;
+    for (std::size_t at = answers_begin + 1; at < record.size(); at = record.find(',', at) + 1) {
+      const std::size_t comma = record.find(',', at);
+      const std::string_view answer(record.data() + at, (comma == std::string::npos ? record.size() : comma) - at);
+      if (answer.size() > 1 || (answer.size() == 1 && !coursefile::is_option_letter(answer[0]))) plain = false;
+      if (!answer.empty()) any_answer = true;
+      if (comma == std::string::npos) break;
+    }
+    if (values.current_questions > 0 && !any_answer) plain = false;
     ASSERT_EQ(taken, plain ? line.size() : 0) << record;
     if (!plain) continue;
     ++converted;
@@ -273,7 +296,7 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
         std::string(textio::field_of(all, 2)) + "," + std::string(textio::field_of(all, 3)) + ",," + codes + "\r\n";
     txt_lines += codes + "\r\n";
   }
-  EXPECT_GT(converted, 3000);
+  EXPECT_GT(converted, 800);
   textio::close(channels, coursefile::dat_channel);
   textio::close(channels, coursefile::txt_channel);
   EXPECT_EQ(folder.get("x.dat"), dat_lines);

@@ -38,6 +38,7 @@ void finish_codes(std::string& out, char* next, int answers, int coded) {
 }  // namespace
 
 void take_key_bytes(const coursefile::CourseValues& values, StudentCoding& coding) {
+  take_keyed_letters(coding.code_counts, values);
   for (int q = 1; q <= static_cast<int>(key_bytes_size); ++q) {
     const std::string_view entry = coursefile::key_entry(values, q);
     char& byte = coding.key_bytes[static_cast<std::size_t>(q - 1)];

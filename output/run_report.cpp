@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "coursefile/record_findings.hpp"
 #include "output/key_check.hpp"
 #include "output/response_coding.hpp"
 
@@ -20,11 +21,10 @@ std::string file_entry(const ReportedFile& file, const std::vector<textio::FileF
 }
 
 std::string record_line(const coursefile::WarnedRecord& record) {
-  std::string text = " line " + std::to_string(record.line_number) + ", ";
-  text += record.student_number.empty() ? "no student number" : "student " + record.student_number;
-  text += ": ";
+  std::string text = coursefile::record_named(record.line_number, record.student_number) + ": ";
   if (record.question_count) {
     text += counted(record.answers, "answer") + ", " + std::to_string(record.expected) + " expected";
+    if (record.header_questions) text += " (header: " + std::to_string(*record.header_questions) + ")";
     if (record.multiple_version) text += "; ";
   }
   if (record.multiple_version) text += "multiple-version student number";
@@ -77,7 +77,15 @@ std::vector<ReportLine> run_report(const ReportNames& names, const coursefile::C
             std::to_string(std::min(tally.most_answers, coded_positions)) + ": no key, the answer key holds " +
             std::to_string(coursefile::answer_key_size));
   }
+  const coursefile::LineFindings& line_findings = tally.line_findings;
+  for (const coursefile::KeptFindings* kind :
+       {&line_findings.empty_sheets, &line_findings.not_one_letter, &line_findings.after_last_comma,
+        &line_findings.comma_in_copied_field, &line_findings.line_feeds_inside}) {
+    for (const std::string& line : kind->lines) finding(line);
+    if (kind->left_out > 0) left_out(kind->left_out, " ... and " + std::to_string(kind->left_out) + " more");
+  }
   KeyFindings key_findings = check_answer_key(values);
+  if (key_findings.checked > 0) info(key_check_heading(key_findings));
   for (std::string& line : key_findings.lines) finding(std::move(line));
   if (key_findings.left_out > 0) {
     left_out(key_findings.left_out,

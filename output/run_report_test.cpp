@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace output {
 namespace {
 
@@ -98,8 +100,16 @@ TEST(RunReport, EachLineCountsTheFindingsItStandsFor) {
       {" byte-order mark: UTF-8, skipped", 0},
       {" line ends: LF only, read as CR LF", 0},
   };
+  tally.line_findings.empty_sheets = {{" line 40, student 8: no answers"}, 0};
+  for (int line = 41; line < 41 + 10; ++line) {
+    coursefile::note_finding(tally.line_findings.not_one_letter,
+                             " line " + std::to_string(line) + ", student 9: question 1 answered \"x\"");
+  }
+  coursefile::note_finding(tally.line_findings.not_one_letter, "one more, only counted");
+  coursefile::note_finding(tally.line_findings.not_one_letter, "and another");
+  tally.line_findings.line_feeds_inside = {{" line 60 holds a LF that does not end it"}, 0};
   const std::vector<ReportLine> report = run_report(names, values, {});
-  ASSERT_EQ(report.size(), 3 + 20 + 1 + 3 + 10 + 1);
+  ASSERT_EQ(report.size(), 3 + 20 + 1 + 3 + 1 + 10 + 1 + 1 + 1 + 10 + 1);
   for (std::size_t i = 0; i < expected_lines.size(); ++i) {
     EXPECT_EQ(report[i].text, expected_lines[i].first);
     EXPECT_EQ(report[i].findings, expected_lines[i].second) << report[i].text;
@@ -117,8 +127,26 @@ TEST(RunReport, EachLineCountsTheFindingsItStandsFor) {
   EXPECT_EQ(findings_at(" student records without an answer key"), 1u);
   EXPECT_EQ(findings_at(" questions 101 to 120"), 1u);
   EXPECT_EQ(findings_at(" question 1: no key"), 1u);
+  EXPECT_EQ(findings_at(" line 40, student 8: no answers"), 1u);
+  EXPECT_EQ(findings_at(" line 41, student 9: question 1"), 1u);
+  const auto at = [&report](std::string_view start) {
+    return std::find_if(report.begin(), report.end(),
+                        [start](const ReportLine& line) { return line.text.starts_with(start); }) -
+           report.begin();
+  };
+  EXPECT_EQ(report[at(" line 50, student 9") + 1].text, " ... and 2 more");
+  EXPECT_EQ(report[at(" line 50, student 9") + 1].findings, 2u);
+  EXPECT_EQ(findings_at(" line 60 holds a LF"), 1u);
+  EXPECT_EQ(findings_at(" answer key: 12 of 12 questions look wrong"), 0u);
   EXPECT_EQ(findings_at(" ... and 2 more questions"), 2u);
-  EXPECT_EQ(findings_of(report), 25u + 1 + 1 + 1 + 12);
+  EXPECT_EQ(findings_of(report), 25u + 1 + 1 + 1 + 1 + 12 + 1 + 12);
+  // The kinds in order, after the answers past the key and before the
+  // key check's heading.
+  EXPECT_LT(at(" questions 101 to 120"), at(" line 40, student 8: no answers"));
+  EXPECT_LT(at(" line 40, student 8"), at(" line 41, student 9"));
+  EXPECT_LT(at(" line 41, student 9"), at(" line 60 holds"));
+  EXPECT_LT(at(" line 60 holds"), at(" answer key:"));
+  EXPECT_LT(at(" answer key:"), at(" question 1: no key"));
   // A file with nothing to look at lists no finding.
   EXPECT_EQ(findings_of(run_report(names, coursefile::CourseValues{}, {})), 0u);
 }

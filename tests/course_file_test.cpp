@@ -33,8 +33,9 @@ TEST(OddCourseFiles, AByteOrderMarkIsSkippedAndTold) {
     folder.put("EXAM.GBK", byte_order_mark + (line_feeds ? lf : course));
     const RunResult run = run_program(folder.path, {"EXAM"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.output, "\n" + header_line + exam_report("EXAM.GBK") + " byte-order mark: UTF-8, skipped\n" +
-                              (line_feeds ? " line ends: LF only, read as CR LF\n" : ""));
+    EXPECT_EQ(run.output, "\n" + header_line +
+                              exam_report("EXAM.GBK", std::string(" byte-order mark: UTF-8, skipped\n") +
+                                                          (line_feeds ? " line ends: LF only, read as CR LF\n" : "")));
     EXPECT_EQ(folder.get("EXAM.dat"), course_dat);
     EXPECT_EQ(folder.get("EXAM.txt"), course_txt);
     EXPECT_EQ(folder.get("EXAM.ans"), course_ans);
@@ -127,14 +128,16 @@ TEST(OddCourseFiles, WhatTheKeyDoesNotCoverIsReported) {
       {"FH,,,,,,,,4,3,\r\nSD,1,G,,,,,,a,b,c,d,\r\n\r\nSD,2,G,,,,,,a,b,c,d,\r\nSH3,,,,,,,,a,b,c,d,\r\n"
        "SD,3,G,,,,,,a,b,c,d,\r\n",
        " K.GBK: 3 student records, 4 questions -> K.dat, K.txt, K.ans\n"
-       " student records without an answer key: 2 (line 2 first)\n"},
+       " student records without an answer key: 2 (line 2 first)\n"
+       " answer key: no question of 4 looks wrong\n"},
       {"FH,,,,,,,,2,1,\r\nSD,1,G,,,,,,a,b,\r\n",
        " K.GBK: 1 student record, 2 questions -> K.dat, K.txt, K.ans\n"
        " student records without an answer key: 1 (line 2 first)\n"},
       {"SH3,,,,,,,," + answers + "\r\nFH,,,,,,,,120,2,\r\nSD,1,G,,,,,," + answers + "\r\nSD,2,G,,,,,,a,\r\n",
        " K.GBK: 2 student records, 120 questions -> K.dat, K.txt, K.ans\n"
        " line 4, student 2: 1 answer, 120 expected\n"
-       " questions 101 to 120: no key, the answer key holds 100\n"},
+       " questions 101 to 120: no key, the answer key holds 100\n"
+       " answer key: no question of 100 looks wrong\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

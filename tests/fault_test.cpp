@@ -120,7 +120,8 @@ TEST_F(FaultTest, ReadOnlyFolderReportsEachOutputAndConvertsNothingElse) {
   EXPECT_EQ(run.output, "\n number of questions = 4  number of students =  3 \n" + opening_failure("EXAM.ans", EACCES) +
                             opening_failure("EXAM.dat", EACCES) + opening_failure("EXAM.txt", EACCES) +
                             " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt (failed), "
-                            "EXAM.ans (failed)\n");
+                            "EXAM.ans (failed)\n" +
+                            exam_findings);
   EXPECT_EQ(folder.get("EXAM.GBK"), course);
   for (const char* name : {"EXAM.ans", "EXAM.dat", "EXAM.txt"}) EXPECT_FALSE(folder.has(name)) << name;
 }
@@ -138,7 +139,8 @@ TEST_F(FaultTest, ReadOnlyOutputFileKeepsItsBytesWhileTheOthersAreWritten) {
   EXPECT_NE(run.output.find(opening_failure("EXAM.dat", EACCES)), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("filename= EXAM.txt"), std::string::npos) << run.output;
   EXPECT_TRUE(run.output.ends_with(
-      "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n"))
+      "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
+      exam_findings))
       << run.output;
   EXPECT_EQ(folder.get("EXAM.dat"), "an earlier run's result\r\n");
   EXPECT_EQ(folder.get("EXAM.txt"), course_txt);
@@ -175,7 +177,7 @@ TEST_F(FaultTest, FileSystemFillingUpMidRunIsReportedForEachOutputItStopped) {
   EXPECT_EQ(run.output.find("filename= BIG.ans"), std::string::npos) << run.output;
   EXPECT_TRUE(run.output.ends_with(
       "Any key to continue\n BIG.GBK: 2000 student records, 100 questions -> BIG.dat (failed), BIG.txt (failed), "
-      "BIG.ans\n"))
+      "BIG.ans\n answer key: no question of 100 looks wrong\n"))
       << run.output;
   EXPECT_LE(fs::file_size(folder.path / "BIG.dat"), file_size_limit);
   std::string ans;
@@ -249,11 +251,11 @@ TEST_F(FaultTest, AWholeFolderGoesOnPastAnUnreadableCourseFileAndNamesAnUnreadab
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(
-      run.output.ends_with("\n A.GBK: converted, 3 student records, 4 questions, no findings\n"
+      run.output.ends_with("\n A.GBK: converted, 3 student records, 4 questions, 2 findings\n"
                            " EXAM.GBK: failed (EXAM.gbk could not be opened: " +
                            std::string(std::strerror(EACCES)) +
                            ")\n"
-                           " 2 course files: 1 converted (0 of them with findings), 0 refused, 1 failed\n"))
+                           " 2 course files: 1 converted (1 of them with findings), 0 refused, 1 failed\n"))
       << run.output;
   EXPECT_EQ(folder.get("A.dat"), course_dat);
 

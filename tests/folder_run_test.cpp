@@ -81,8 +81,8 @@ const std::vector<std::string> session_files = {"C01.GBK",   "EXAM.GBK", "exam.g
 const std::string in_use = "could not be opened: the file is in use by another program";
 
 const std::string session_summary =
-    " C01.GBK: converted, 3 student records, 4 questions, no findings\n"
-    " EXAM.GBK: converted, 3 student records, 4 questions, no findings\n"
+    " C01.GBK: converted, 3 student records, 4 questions, 2 findings\n"
+    " EXAM.GBK: converted, 3 student records, 4 questions, 2 findings\n"
     " exam.gbk: converted, 1 student record, 1 question, no findings\n"
     " HELD.GBK: failed (HELD.gbk " +
     in_use +
@@ -90,9 +90,9 @@ const std::string session_summary =
     " NOTES.GBK: refused (not a course file: UTF-16 text)\n"
     " OUT.Gbk: failed (OUT.dat " +
     in_use +
-    "), 3 student records, 4 questions, no findings\n"
-    " WARN.GBK: converted, 3 student records, 4 questions, 3 findings\n"
-    " 7 course files: 4 converted (1 of them with findings), 1 refused, 2 failed\n";
+    "), 3 student records, 4 questions, 2 findings\n"
+    " WARN.GBK: converted, 3 student records, 4 questions, 4 findings\n"
+    " 7 course files: 4 converted (3 of them with findings), 1 refused, 2 failed\n";
 
 // The same folder twice: converted whole in one, file by file by name in
 // the other, with the same files held in both. Every file below each ends
@@ -177,9 +177,9 @@ TEST(FolderRun, AFolderNamedOnTheCommandLineConvertsAsTheRunInIt) {
   }
   EXPECT_EQ(inside.exit_code, 0);
   EXPECT_TRUE(
-      inside.output.ends_with("\n Biology.gbk: converted, 3 student records, 4 questions, no findings\n"
+      inside.output.ends_with("\n Biology.gbk: converted, 3 student records, 4 questions, 2 findings\n"
                               " CHEM.GBK: converted, 1 student record, 1 question, no findings\n"
-                              " 2 course files: 2 converted (0 of them with findings), 0 refused, 0 failed\n"))
+                              " 2 course files: 2 converted (1 of them with findings), 0 refused, 0 failed\n"))
       << inside.output;
   EXPECT_EQ(folder.get("my exams/Biology.dat"), course_dat);
 }
@@ -192,12 +192,12 @@ TEST(FolderRun, ANameWithGbkInsideIsRefusedAndTouchesNoOtherOutputs) {
   folder.put("a.gbk.gbk", other_course);
   const RunResult run = run_program(folder.path, {"--all"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.output, "\n" + header_line +
-                            " a.gbk: 3 student records, 4 questions -> a.dat, a.txt, a.ans\n"
+  EXPECT_EQ(run.output, "\n" + header_line + " a.gbk: 3 student records, 4 questions -> a.dat, a.txt, a.ans\n" +
+                            exam_findings +
                             "\n a.gbk.gbk is not converted: its name holds .gbk before its end\n"
-                            "\n a.gbk: converted, 3 student records, 4 questions, no findings\n"
+                            "\n a.gbk: converted, 3 student records, 4 questions, 2 findings\n"
                             " a.gbk.gbk: refused (its name holds .gbk before its end)\n"
-                            " 2 course files: 1 converted (0 of them with findings), 1 refused, 0 failed\n");
+                            " 2 course files: 1 converted (1 of them with findings), 1 refused, 0 failed\n");
   EXPECT_EQ(folder.get("a.dat"), course_dat);
   EXPECT_FALSE(folder.has("a.gbk.dat"));
 }

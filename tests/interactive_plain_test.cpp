@@ -162,7 +162,7 @@ TEST_F(InteractivePlainRun, ReportWithItsWarnedRecordIsOutBeforeTheEditorsStart)
   const std::string transcript = editor_folder.get("transcript");
   EXPECT_EQ(transcript, start_up + directory_question + list_box(folder.path, {"EXAM.GBK"}) + header_line +
                             "   filename= EXAM.gbk\n Discrepancy in number of questions\n  Any key to continue\n" +
-                            exam_report("exam.gbk") + " line 5, student 1003: 5 answers, 4 expected\n");
+                            exam_report("exam.gbk", " line 5, student 1003: 5 answers, 4 expected\n"));
   std::size_t editors = 0;
   for (const auto& entry : fs::directory_iterator(editor_folder.path)) {
     if (!entry.path().filename().string().starts_with("seen.")) continue;
@@ -215,13 +215,15 @@ TEST_F(InteractivePlainRun, TheFirstEntryConvertsEveryCourseFileOfTheFolderWitho
   EXPECT_EQ(result.output,
             start_up + directory_question + list_box(folder.path / "sub", {"BIOLOGY.GBK", "EXAM.GBK", "NOTES.GBK"}) +
                 " number of questions = 1  number of students =  1 \n"
-                " Biology.GBK: 1 student record, 1 question -> Biology.dat, Biology.txt, Biology.ans\n\n" +
-                header_line + " exam.gbk: 3 student records, 4 questions -> exam.dat, exam.txt, exam.ans\n\n" +
+                " Biology.GBK: 1 student record, 1 question -> Biology.dat, Biology.txt, Biology.ans\n"
+                " answer key: no question of 1 looks wrong\n\n" +
+                header_line + " exam.gbk: 3 student records, 4 questions -> exam.dat, exam.txt, exam.ans\n" +
+                exam_findings + "\n" +
                 " notes.gbk is not a course file: it has no SH3, FH or SD record\n\n"
                 " Biology.GBK: converted, 1 student record, 1 question, no findings\n"
-                " exam.gbk: converted, 3 student records, 4 questions, no findings\n"
+                " exam.gbk: converted, 3 student records, 4 questions, 2 findings\n"
                 " notes.gbk: refused (not a course file: no SH3, FH or SD record)\n"
-                " 3 course files: 2 converted (0 of them with findings), 1 refused, 0 failed\n");
+                " 3 course files: 2 converted (1 of them with findings), 1 refused, 0 failed\n");
   expect_converted("exam", "sub");
   EXPECT_EQ(folder.get("sub/Biology.dat"), "7,,,2\r\n");
   EXPECT_FALSE(folder.has("top.dat"));
@@ -231,7 +233,7 @@ TEST_F(InteractivePlainRun, TheFirstEntryConvertsEveryCourseFileOfTheFolderWitho
   fs::remove(folder.path / "sub" / "notes.gbk");
   const RunResult by_text = run("sub\n All 2 course files\n");
   EXPECT_EQ(by_text.exit_code, 0);
-  EXPECT_TRUE(by_text.output.ends_with(" 2 course files: 2 converted (0 of them with findings), 0 refused, 0 failed\n"))
+  EXPECT_TRUE(by_text.output.ends_with(" 2 course files: 2 converted (1 of them with findings), 0 refused, 0 failed\n"))
       << by_text.output;
 }
 
@@ -242,7 +244,8 @@ TEST_F(InteractivePlainRun, DirectoryAnswerListsThatFolderAndConvertsThere) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output,
             start_up + directory_question + list_box(folder.path / "sub", {"BIOLOGY.GBK"}) + header_line +
-                " Biology.gbk: 3 student records, 4 questions -> BIOLOGY.dat, BIOLOGY.txt, BIOLOGY.ans\n");
+                " Biology.gbk: 3 student records, 4 questions -> BIOLOGY.dat, BIOLOGY.txt, BIOLOGY.ans\n" +
+                exam_findings);
   expect_converted("BIOLOGY", "sub");
   EXPECT_FALSE(folder.has("BIOLOGY.dat"));
   EXPECT_EQ(opened(), "BIOLOGY.dat\nBIOLOGY.txt\nBIOLOGY.ans\n");
@@ -272,7 +275,7 @@ TEST_F(InteractivePlainRun, LeavingTheListLeadsToTheManualEntry) {
   const std::string course_file = (folder.path / "other" / "Biology.gbk").string();
   EXPECT_EQ(result.output, start_up + directory_question + list_box(folder.path, {"EXAM.GBK"}) + manual_entry +
                                header_line + " " + course_file + ": 3 student records, 4 questions -> " + base +
-                               ".dat, " + base + ".txt, " + base + ".ans\n");
+                               ".dat, " + base + ".txt, " + base + ".ans\n" + exam_findings);
   EXPECT_EQ(opened(), base + ".dat\n" + base + ".txt\n" + base + ".ans\n");
   expect_converted("BIOLOGY", "other");
 }
@@ -283,7 +286,8 @@ TEST_F(InteractivePlainRun, EditorsAreGivenTheOutputsUnderTheNamesTheyHave) {
   const RunResult result = run("\n1\n");
   EXPECT_EQ(result.output,
             start_up + directory_question + list_box(folder.path, {"MY EXAM.GBK"}) + header_line +
-                " my exam.gbk: 3 student records, 4 questions -> my exam.dat, MY EXAM.txt, MY EXAM.ans\n");
+                " my exam.gbk: 3 student records, 4 questions -> my exam.dat, MY EXAM.txt, MY EXAM.ans\n" +
+                exam_findings);
   EXPECT_EQ(folder.get("my exam.dat"), course_dat);  // rewritten, not a second file
   EXPECT_FALSE(folder.has("MY EXAM.dat"));
   EXPECT_EQ(opened(), "my exam.dat\nMY EXAM.txt\nMY EXAM.ans\n");
@@ -299,7 +303,8 @@ TEST_F(InteractivePlainRun, NamesThatDifferOnlyInCaseEachConvertTheirOwnFile) {
   const RunResult lower = run("\n3\n");
   EXPECT_EQ(lower.exit_code, 0);
   EXPECT_EQ(lower.output, listed + " number of questions = 1  number of students =  1 \n" +
-                              " exam.gbk: 1 student record, 1 question -> exam.dat, exam.txt, exam.ans\n");
+                              " exam.gbk: 1 student record, 1 question -> exam.dat, exam.txt, exam.ans\n"
+                              " answer key: no question of 1 looks wrong\n");
   EXPECT_EQ(folder.get("exam.dat"), "7,,,2\r\n");
   EXPECT_EQ(folder.get("exam.txt"), "2\r\n");
   EXPECT_EQ(folder.get("exam.ans"), "1\r\n");
@@ -330,7 +335,8 @@ TEST_F(InteractivePlainRun, ManualEntryOfNamesThatDifferOnlyInCaseTakesTheOneTyp
                               "1 question -> " +
                               (folder.path / "twins" / "exam").string() + ".dat, " +
                               (folder.path / "twins" / "exam").string() + ".txt, " +
-                              (folder.path / "twins" / "exam").string() + ".ans\n");
+                              (folder.path / "twins" / "exam").string() +
+                              ".ans\n answer key: no question of 1 looks wrong\n");
   EXPECT_EQ(folder.get("twins/exam.dat"), "7,,,2\r\n");
   EXPECT_FALSE(folder.has("twins/EXAM.dat"));
 

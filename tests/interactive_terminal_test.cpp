@@ -143,9 +143,10 @@ TEST_F(InteractiveTerminalRun, TheFirstEntryConvertsEveryCourseFileAndWaitsOnceA
   EXPECT_EQ(console_colour(cell(run, all.row, all.col).bg), 15) << "selected";
   send(run, key_enter);
   ASSERT_TRUE(wait_for_input_wait(run)) << screen_text(run);
-  EXPECT_EQ(row_text(run, 1), " Biology.GBK: converted, 3 student records, 4 questions, 1 finding") << screen_text(run);
-  EXPECT_EQ(row_text(run, 2), " exam.gbk: converted, 3 student records, 4 questions, no findings");
-  EXPECT_EQ(row_text(run, 3), " 2 course files: 2 converted (1 of them with findings), 0 refused, 0 failed");
+  EXPECT_EQ(row_text(run, 1), " Biology.GBK: converted, 3 student records, 4 questions, 3 findings")
+      << screen_text(run);
+  EXPECT_EQ(row_text(run, 2), " exam.gbk: converted, 3 student records, 4 questions, 2 findings");
+  EXPECT_EQ(row_text(run, 3), " 2 course files: 2 converted (2 of them with findings), 0 refused, 0 failed");
   EXPECT_EQ(console_colour(cell(run, 3, 2).fg), black);
   send(run, "x");
   EXPECT_EQ(wait_for_exit(run), 0) << screen_text(run);

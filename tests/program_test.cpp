@@ -78,7 +78,10 @@ TEST(CommandLineRun, ALongerLastRecordWarnsAndLengthensTheAnsFile) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output, "\n" + header_line + question_warning("exam.gbk") +
                             " exam.gbk: 3 student records, 4 questions -> exam.dat, exam.txt, exam.ans\n"
-                            " line 5, student 1003: 5 answers, 4 expected\n");
+                            " line 5, student 1003: 5 answers, 4 expected\n"
+                            " line 4, student 1002: question 4 answered \"ab\"\n"
+                            " line 5, student 1003: question 1 answered \"x\"\n"
+                            " answer key: no question of 4 looks wrong\n");
   EXPECT_EQ(folder.get("exam.dat"), "1001,G1,,.24.\r\n1002,G1,,-..12\r\n1003,G2,,x..4-\r\n");
   EXPECT_EQ(folder.get("exam.txt"), ".24.\r\n-..12\r\nx..4-\r\n");
   EXPECT_EQ(folder.get("exam.ans"), "1\r\n3\r\n2\r\n5\r\n\r\n");
@@ -102,7 +105,7 @@ TEST(CommandLineRun, EveryWarningInOrderWithStandardInputAtItsEnd) {
                             " v.gbk: 5 student records, 2 questions -> v.dat, v.txt, v.ans\n"
                             " line 3, student 1111111: multiple-version student number\n"
                             " line 4, student 2222222: 1 answer, 2 expected; multiple-version student number\n"
-                            " line 6, student 1111111a: 2 answers, 1 expected\n"
+                            " line 6, student 1111111a: 2 answers, 1 expected (header: 2)\n"
                             " header: 2 students, found 5\n"
                             " student records without an answer key: 5 (line 1 first)\n");
   EXPECT_EQ(folder.get("v.dat"), "0,x,,\r\n1111111,x,,12\r\n 2222222 ,x,,1\r\n11111111,x,,1\r\n1111111a,x,,12\r\n");
@@ -116,11 +119,13 @@ TEST(CommandLineRun, StudentCountWarningAndTheReportsCount) {
   };
   const Case cases[] = {
       {"SH3,,,,,,,,a\r\nFH,,,,,,,,1,3\r\nSD,1,,,,,,,a,\r\nSD,2,,,,,,,a,\r\nSD,3,,,,,,,a,\r\n", false,
-       " c.gbk: 3 student records, 1 question -> c.dat, c.txt, c.ans\n"},
+       " c.gbk: 3 student records, 1 question -> c.dat, c.txt, c.ans\n answer key: no question of 1 looks wrong\n"},
       {"SH3,,,,,,,,a\r\nFH,,,,,,,,1,3\r\nSD,1,,,,,,,a,\r\nSD,2,,,,,,,a,\r\n", true,
-       " c.gbk: 2 student records, 1 question -> c.dat, c.txt, c.ans\n header: 3 students, found 2\n"},
+       " c.gbk: 2 student records, 1 question -> c.dat, c.txt, c.ans\n header: 3 students, found 2\n"
+       " answer key: no question of 1 looks wrong\n"},
       {"SH3,,,,,,,,a\r\nFH,,,,,,,,1,1\r\nSD,1,,,,,,,a,\r\nSD,2,,,,,,,a,\r\n", true,
-       " c.gbk: 2 student records, 1 question -> c.dat, c.txt, c.ans\n header: 1 student, found 2\n"},
+       " c.gbk: 2 student records, 1 question -> c.dat, c.txt, c.ans\n header: 1 student, found 2\n"
+       " answer key: no question of 1 looks wrong\n"},
       // No header: 0 students declared.
       {"SH3,,,,,,,,a\r\nSD,1,,,,,,,\r\n", true,
        " c.gbk: 1 student record, no header record -> c.dat, c.txt, c.ans\n header: none, found 1\n"},
@@ -151,10 +156,14 @@ TEST(CommandLineRun, ReportShowsTheFirstTwentyWarnedRecordsAndCountsTheRest) {
     const std::string student = record == 1 ? "0" : std::to_string(1000 + record);
     if (record <= 20) {
       report += " line " + std::to_string(line_number) + ", student " + student + ": " +
-                (two_answers ? "2 answers, 1 expected\n" : "1 answer, 2 expected\n");
+                (two_answers ? "2 answers, 1 expected (header: 2)\n" : "1 answer, 2 expected\n");
     }
   }
-  report += " ... and 4 more\n";
+  report +=
+      " ... and 4 more\n"
+      " line 4, student 0: \"?note\" after the last comma is not read\n"
+      " line 4 holds a LF that does not end it\n"
+      " answer key: no question of 2 looks wrong\n";
   ScratchFolder folder;
   folder.put("w.gbk", course_text);
   const RunResult run = run_program(folder.path, {"w"});
@@ -178,13 +187,15 @@ TEST(CommandLineRun, ReportCountsBeyondSixteenBits) {
   const Case cases[] = {
       {40000, 40000, " number of questions = 1  number of students = -25536 \n", false,
        " L.gbk: 40000 student records, 1 question -> L.dat, L.txt, L.ans\n"
-       " line 40002, student 40000: 2 answers, 1 expected\n"},
+       " line 40002, student 40000: 2 answers, 1 expected\n answer key: no question of 1 looks wrong\n"},
       {39999, 40000, " number of questions = 1  number of students = -25537 \n", true,
-       " line 40002, student 40000: 2 answers, 1 expected\n header: 39999 students, found 40000\n"},
+       " line 40002, student 40000: 2 answers, 1 expected\n header: 39999 students, found 40000\n"
+       " answer key: no question of 1 looks wrong\n"},
       // 65539 and 3 agree in 16 bits: no warning, but the report tells.
       {65539, 3, " number of questions = 1  number of students =  3 \n", false,
        " L.gbk: 3 student records, 1 question -> L.dat, L.txt, L.ans\n"
-       " line 5, student 3: 2 answers, 1 expected\n header: 65539 students, found 3\n"},
+       " line 5, student 3: 2 answers, 1 expected\n header: 65539 students, found 3\n"
+       " answer key: no question of 1 looks wrong\n"},
   };
   for (const Case& c : cases) {
     std::string course_text = "SH3,,,,,,,,a\r\nFH,,,,,,,,1," + std::to_string(c.declared) + "\r\n";
@@ -273,7 +284,8 @@ TEST(CommandLineRun, NamesFindFilesWhateverTheirCase) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output, "\n" + header_line +
                             " Exams/EXAM1.GBK: 3 student records, 4 questions -> Exams/exam1.DAT, Exams/Exam1.txt, "
-                            "Exams/Exam1.ans\n");
+                            "Exams/Exam1.ans\n" +
+                            exam_findings);
   EXPECT_EQ(folder.get("Exams/exam1.DAT"), "1001,G1,,.24.\r\n1002,G1,,-..12\r\n1003,G2,,x..4\r\n");
   EXPECT_FALSE(folder.has("Exams/Exam1.dat"));
   EXPECT_EQ(folder.get("Exams/Exam1.ans"), "1\r\n3\r\n2\r\n5\r\n");
@@ -380,7 +392,8 @@ TEST(CommandLineRun, LongLinesKeepEveryAnswer) {
                               " questions -> long.dat, long.txt, long.ans\n student records without an answer key: 1 "
                               "(line " +
                               std::string(c.starts_at > 0 ? "3" : "2") +
-                              " first)\n questions 101 to 142: no key, the answer key holds 100\n")
+                              " first)\n questions 101 to 142: no key, the answer key holds 100\n" +
+                              (c.starts_at > 0 ? " line 3, no student number: no answers\n" : ""))
         << c.line.size() << " bytes";
     EXPECT_EQ(folder.get("long.txt").size(), static_cast<std::size_t>(c.answers) + 2) << c.line.size() << " bytes";
     std::string ans;
@@ -405,7 +418,8 @@ TEST(CommandLineRun, AnOutputHeldByAnotherProgramIsReportedAndLeftAlone) {
   EXPECT_EQ(run.output, "\n" + header_line +
                             "   filename= EXAM.dat\n The file could not be opened: the file is in use by another "
                             "program\n  Any key to continue\n"
-                            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n");
+                            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
+                            exam_findings);
 }
 
 TEST(CommandLineRun, ACourseFileThatCannotBeReadIsReported) {
@@ -439,8 +453,9 @@ TEST(CommandLineRun, CourseFilesThatDifferOnlyInCaseKeepToTheirOwnOutputs) {
 
   const RunResult lower = run_program(folder.path, {"exam"});
   EXPECT_EQ(lower.exit_code, 0);
-  EXPECT_EQ(lower.output,
-            "\n" + other_report + " exam.gbk: 1 student record, 1 question -> exam.dat, exam.txt, exam.ans\n");
+  EXPECT_EQ(lower.output, "\n" + other_report +
+                              " exam.gbk: 1 student record, 1 question -> exam.dat, exam.txt, exam.ans\n"
+                              " answer key: no question of 1 looks wrong\n");
   EXPECT_FALSE(folder.has("EXAM.dat"));
 
   for (const char* name : {"EXAM", "EXAM.GBK", "EXAM.gbk"}) {
@@ -485,8 +500,9 @@ TEST(CommandLineRun, AnOutputIsMatchedIgnoringCaseOnlyWhenOneFileMatches) {
   folder.put("EXAM1.TXT", "the only one");
   const RunResult run = run_program(folder.path, {"Exam1"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output,
-            "\n" + header_line + " EXAM1.GBK: 3 student records, 4 questions -> Exam1.dat, EXAM1.TXT, Exam1.ans\n");
+  EXPECT_EQ(run.output, "\n" + header_line +
+                            " EXAM1.GBK: 3 student records, 4 questions -> Exam1.dat, EXAM1.TXT, Exam1.ans\n" +
+                            exam_findings);
   EXPECT_EQ(folder.get("Exam1.dat"), course_dat);
   EXPECT_EQ(folder.get("EXAM1.DAT"), "one");
   EXPECT_EQ(folder.get("exam1.dat"), "two");
@@ -518,7 +534,8 @@ TEST(CommandLineRun, TheReportNamesTheQuestionsWhoseKeyLooksWrong) {
   RunResult run = run_program(folder.path, {"K"});
   EXPECT_EQ(run.output,
             "\n number of questions = 5  number of students =  12 \n"
-            " K.gbk: 12 student records, 5 questions -> K.dat, K.txt, K.ans\n" +
+            " K.gbk: 12 student records, 5 questions -> K.dat, K.txt, K.ans\n"
+            " answer key: 3 of 5 questions look wrong\n" +
                 found);
   // Short records: question 5 has no key entry now; none reaches it, and
   // then one does.
@@ -562,9 +579,10 @@ TEST(CommandLineRun, AClassOf32767StudentsWithOneMiskeyedQuestion) {
   ASSERT_NE(at, std::string::npos) << run.output;
   const std::string key_check = run.output.substr(at + report.size());
   // Keyed D where most chose C.
-  EXPECT_TRUE(key_check.starts_with(" question 7: key D chosen by ")) << key_check;
+  EXPECT_TRUE(key_check.starts_with(" answer key: 1 of 100 questions looks wrong\n question 7: key D chosen by "))
+      << key_check;
   EXPECT_NE(key_check.find("; C chosen by "), std::string::npos) << key_check;
-  EXPECT_EQ(std::count(key_check.begin(), key_check.end(), '\n'), 1) << key_check;
+  EXPECT_EQ(std::count(key_check.begin(), key_check.end(), '\n'), 2) << key_check;
 }
 
 }  // namespace

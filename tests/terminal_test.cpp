@@ -193,17 +193,18 @@ Discrepancy in the number of students
  WARN.GBK: 2 student records, 4 questions -> WARN.dat, WARN.txt, WARN.ans
  line 3, student 1001: 3 answers, 4 expected
  line 4, student 1111111: multiple-version student number
- header: 3 students, found 2)",
+ header: 3 students, found 2
+ answer key: no question of 4 looks wrong)",
               black, light_grey);
-  for (int row = 18; row <= 21; ++row) {
+  for (int row = 18; row <= 22; ++row) {
     const CellView c = cell(run, row, 2);
     EXPECT_GE(colour_contrast::lowest_contrast(console_colour(c.fg), console_colour(c.bg)), colour_contrast::readable)
         << "row " << row;
   }
   EXPECT_LT(colour_contrast::lowest_contrast(bright_white, light_grey), colour_contrast::readable)
       << "the rule tells the run's bright white from a readable colour";
-  expect_cursor(run, 22, 1);
-  for (int row = 22; row <= 30; ++row) EXPECT_EQ(cell(run, row, 1).bg, -1) << "row " << row;
+  expect_cursor(run, 23, 1);
+  for (int row = 23; row <= 30; ++row) EXPECT_EQ(cell(run, row, 1).bg, -1) << "row " << row;
   EXPECT_TRUE(std::filesystem::exists(folder_ / "WARN.ans"));
 }
 
@@ -224,8 +225,9 @@ TEST_F(TerminalRun, TheKeyCheckEndsTheReport) {
   ASSERT_LT(row, 30) << screen_text(run);
   const int report_fg = console_colour(cell(run, row, 2).fg);
   const int report_bg = console_colour(cell(run, row, 2).bg);
-  expect_row(run, row + 1, " question 2: key B chosen by 1 of 12; C chosen by 11", report_fg, report_bg);
-  EXPECT_EQ(row_text(run, row + 2), "");
+  expect_row(run, row + 1, " answer key: 1 of 2 questions looks wrong", report_fg, report_bg);
+  expect_row(run, row + 2, " question 2: key B chosen by 1 of 12; C chosen by 11", report_fg, report_bg);
+  EXPECT_EQ(row_text(run, row + 3), "");
 }
 
 // While a warning waits, the outputs hold exactly what was written before
@@ -595,7 +597,8 @@ TEST_F(TerminalRun, WithStandardOutputRedirectedTheTerminalFormIsOnStandardError
             " WARN.GBK: 2 student records, 4 questions -> WARN.dat, WARN.txt, WARN.ans\n"
             " line 3, student 1001: 3 answers, 4 expected\n"
             " line 4, student 1111111: multiple-version student number\n"
-            " header: 3 students, found 2\n");
+            " header: 3 students, found 2\n"
+            " answer key: no question of 4 looks wrong\n");
   EXPECT_NE(screen_text(run).find(" header: 3 students, found 2"), std::string::npos) << screen_text(run);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "WARN.ans"));
 }
@@ -706,13 +709,15 @@ TEST_F(TerminalRun, AWholeFolderWaitsOnceAtItsSummary) {
       << "the summary stays on the screen";
   EXPECT_EQ(folder_.get("out.txt"),
             " C01.GBK: 1 student record, 1 question -> C01.dat, C01.txt, C01.ans\n"
+            " answer key: no question of 1 looks wrong\n"
             " NOTES.GBK is not a course file: it has no SH3, FH or SD record\n" +
                 tests::utf16_cause +
                 "\n"
                 " WARN.GBK: 2 student records, 4 questions -> WARN.dat, WARN.txt, WARN.ans\n"
                 " line 3, student 1001: 3 answers, 4 expected\n"
                 " line 4, student 1111111: multiple-version student number\n"
-                " header: 3 students, found 2\n" +
+                " header: 3 students, found 2\n"
+                " answer key: no question of 4 looks wrong\n" +
                 summary.substr(1));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "WARN.ans"));
 }

@@ -417,7 +417,7 @@ TEST_F(WineConsole, WithStandardOutputRedirectedTheFileKeepsTheReport) {
                                   (windows_folder() / "report.txt").string()));
   EXPECT_EQ(wine_console::wait_for_end(wine), 0) << screen_text(wine.program);
   const std::string report = tests::exam_report("EXAM.GBK");
-  EXPECT_NE(find_text(wine.program, report.substr(0, report.size() - 1)).row, 0) << screen_text(wine.program);
+  EXPECT_NE(find_text(wine.program, report.substr(0, report.find('\n'))).row, 0) << screen_text(wine.program);
   EXPECT_EQ(read_file(windows_folder() / "report.txt"), report);
 }
 
