@@ -7,6 +7,7 @@
 #include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "output/plain_student_lines.hpp"
+#include "output/shared_numbers.hpp"
 #include "textio/fields.hpp"
 
 namespace app {
@@ -32,7 +33,7 @@ constexpr std::size_t header_fields = 10;
 // One line of any kind, the general way.
 void read_record(std::string_view line, textio::ChannelTable& channels, coursefile::CourseValues& values,
                  output::StudentCoding& coding, std::string_view course_file_name, console::Console& console,
-                 textio::SplitLine& split) {
+                 textio::SplitLine& split, std::uint64_t line_offset) {
   textio::split_fields(line, leading_fields, split);
   switch (coursefile::record_kind(split)) {
     case coursefile::RecordKind::answer_key:
@@ -48,6 +49,7 @@ void read_record(std::string_view line, textio::ChannelTable& channels, coursefi
       coursefile::check_student(split, values, course_file_name, console, channels);
       output::code_student(line, split, values, coding, channels);
       coursefile::note_student_findings(line, split, values);
+      coursefile::note_student_number(values.tally, textio::trim(textio::field_of(split, 2)), line_offset);
       break;
     case coursefile::RecordKind::none: break;
   }
@@ -69,19 +71,23 @@ void read_course_file(textio::ChannelTable& channels, coursefile::CourseValues& 
     // is read; the first line that is not one is left to the general way.
     if (way == StudentLines::one_pass_where_plain) {
       while (true) {
+        const std::string_view ahead = textio::read_ahead(channels, course_channel);
         const output::PlainLinesTaken taken = output::convert_plain_student_lines(
-            textio::read_ahead(channels, course_channel), values, coding, channels, line_end_byte);
+            ahead, values, coding, channels, line_end_byte, textio::read_ahead_offset(channels, course_channel));
         textio::skip_read(channels, course_channel, taken.bytes);
         if (!taken.line_cut || !textio::read_further(channels, course_channel)) break;
       }
       if (textio::at_end(channels, course_channel)) break;
     }
+    textio::read_ahead(channels, course_channel);  // past the LF of the line end before
+    const std::uint64_t line_offset = textio::read_ahead_offset(channels, course_channel);
     const std::string_view line = tabs_to_commas(textio::read_line(channels, course_channel), copy);
     ++values.tally.lines_read;  // the line number the report gives a warned record
     coursefile::note_line_feed_inside(values, line, line_end_byte);
-    read_record(line, channels, values, coding, course_file_name, console, split);
+    read_record(line, channels, values, coding, course_file_name, console, split, line_offset);
   }
   output::add_code_counts(coding.code_counts, values.tally);
+  output::find_shared_numbers(channels, values, coding);
 }
 
 }  // namespace app

@@ -175,6 +175,20 @@ TEST_F(ReadingWays, AgreeOnLinesAroundEveryMultipleOf4080And4096) {
 // A file with LF line ends only reads as the same file with CR LF, both
 // ways; only the tally tells it apart. A single CR anywhere before the end
 // keeps every lone LF inside its line.
+// The student numbers of `other`, a file of the same lines as `reading`'s
+// but for their line ends or a byte-order mark, must be the same at the
+// same lines, and stand at offsets of their own: they are given `reading`'s.
+void same_numbers_elsewhere(const Reading& reading, Reading& other) {
+  auto& numbers = other.values.tally.student_numbers;
+  const auto& expected = reading.values.tally.student_numbers;
+  ASSERT_EQ(numbers.size(), expected.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(numbers[i].hash, expected[i].hash) << i;
+    EXPECT_EQ(numbers[i].line_number, expected[i].line_number) << i;
+    numbers[i].offset = expected[i].offset;
+  }
+}
+
 TEST_F(ReadingWays, AFileOfLineFeedsReadsAsTheSameFileWithCrLf) {
   std::string crlf = key_and_header;
   for (int s = 0; s < 20000; ++s) crlf += plain_student(s, 20);
@@ -190,6 +204,7 @@ TEST_F(ReadingWays, AFileOfLineFeedsReadsAsTheSameFileWithCrLf) {
     EXPECT_FALSE(as_crlf.values.tally.line_feeds_end_lines);
     EXPECT_TRUE(as_lf.values.tally.line_feeds_end_lines);
     as_crlf.values.tally.line_feeds_end_lines = true;
+    same_numbers_elsewhere(as_lf, as_crlf);
     EXPECT_EQ(tests::difference(as_lf, as_crlf), "");
   }
   expect_same_both_ways(lf + "\r", "one CR at the end");
@@ -215,6 +230,7 @@ TEST_F(ReadingWays, AFileWithAByteOrderMarkReadsAsTheSameFileWithout) {
       EXPECT_TRUE(as_with.values.tally.byte_order_mark_skipped);
       EXPECT_EQ(as_with.values.answer_key[1], "A");  // the key record is one
       as_with.values.tally.byte_order_mark_skipped = false;
+      same_numbers_elsewhere(as_without, as_with);
       EXPECT_EQ(tests::difference(as_with, as_without), "");
     }
     expect_same_both_ways(with, "with the mark");

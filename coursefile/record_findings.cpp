@@ -1,5 +1,6 @@
 #include "coursefile/record_findings.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/strings.hpp"

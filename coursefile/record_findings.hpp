@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,54 @@ void note_student_findings(std::string_view line, const textio::SplitLine& split
 // Notes a record whose field 2 or 3 (as copied into the .dat line) holds a
 // comma, if one does: the one pass's part of the above.
 void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3);
+
+// The hash the check of shared numbers finds equal numbers by: equal
+// numbers have equal hashes; records of equal hashes are read again and
+// their numbers compared byte by byte. A word at a time, each mixed in by
+// a multiplication: a student number is a word or two long, and every
+// record's is hashed.
+inline std::uint64_t number_hash(std::string_view number) {
+  constexpr std::uint64_t mix = 0xFF51AFD7ED558CCDu;
+  const char* const at = number.data();
+  const std::size_t size = number.size();
+  std::uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
+  const auto add = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * mix;
+    hash ^= hash >> 29;
+  };
+  if (size >= 8) {
+    std::uint64_t word;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+      std::memcpy(&word, at + i, 8);
+      add(word);
+    }
+    std::memcpy(&word, at + size - 8, 8);  // the last eight again
+    add(word);
+  } else if (size >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, at, 4);
+    std::memcpy(&tail, at + size - 4, 4);
+    add(head | std::uint64_t{tail} << 32);
+  } else {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(at[i]);
+    add(word);
+  }
+  return hash;
+}
+
+// Notes the number of the student record on the line last read, which
+// starts at `offset` in the course file, for the check of shared numbers:
+// an empty one is not compared, nor any past the first compared_numbers.
+inline void note_student_number(RunTally& tally, std::string_view trimmed_number, std::uint64_t offset) {
+  if (trimmed_number.empty()) return;
+  if (tally.student_numbers.size() == compared_numbers) {
+    tally.numbers_past_limit = true;
+    return;
+  }
+  tally.student_numbers.push_back({number_hash(trimmed_number), tally.lines_read, offset});
+}
 
 // Notes the line last read when it holds a lone LF in a file read with CR
 // line ends.

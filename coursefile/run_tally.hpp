@@ -74,6 +74,7 @@ struct KeptFindings {
 // The findings about student records and lines that the report names
 // beside the warnings: what misleads a comparison of the students' codes.
 struct LineFindings {
+  KeptFindings shared_numbers;         // student numbers that two or more records hold
   KeptFindings empty_sheets;           // records with answer positions and no answer
   KeptFindings not_one_letter;         // records with an answer that is not one of a to e
   KeptFindings after_last_comma;       // records with text after their last comma
@@ -82,6 +83,18 @@ struct LineFindings {
 
   bool operator==(const LineFindings&) const = default;
 };
+
+// A student record for the check of shared student numbers: a hash of its
+// number, and where to read it again to compare the numbers themselves.
+struct NumberEntry {
+  std::uint64_t hash = 0;  // of field 2 trimmed
+  std::uint64_t line_number = 0;
+  std::uint64_t offset = 0;  // of the line in the course file
+
+  bool operator==(const NumberEntry&) const = default;
+};
+// The records whose numbers are compared: the first so many.
+constexpr std::size_t compared_numbers = 1048576;
 
 struct RunTally {
   std::uint64_t lines_read = 0;
@@ -102,6 +115,8 @@ struct RunTally {
   int most_answers = 0;  // the most answer positions a student record's codes were written for
   CodeCounts code_counts;
   LineFindings line_findings;
+  std::vector<NumberEntry> student_numbers;  // the records with a student number, the first compared_numbers
+  bool numbers_past_limit = false;           // more records had one: they were not compared
 
   bool operator==(const RunTally&) const = default;
 };

@@ -86,12 +86,18 @@ char* code_longer_answer(std::string_view answer, std::string_view key, bool& ke
 // The codes of sixteen answers of at most one byte in the one pass's
 // reading (each its byte, or empty_answer) against sixteen key bytes: the
 // byte tables above, computed; lane by lane as code_short_answer.
-[[gnu::always_inline]] inline textio::Bytes16 short_answer_codes(textio::Bytes16 answers, textio::Bytes16 key) {
-  using textio::equal16;
+// 0xFF in each lane whose byte is one of the letters a to e in either case.
+[[gnu::always_inline]] inline textio::Bytes16 option_letters16(textio::Bytes16 bytes) {
   using textio::every16;
   // Setting the 0x20 bit makes A..E into a..e and no other byte into one
   // of them (empty_answer has it set already).
-  const textio::Bytes16 option = textio::below16((answers | every16(0x20)) - every16('a'), every16(5));
+  return textio::below16((bytes | every16(0x20)) - every16('a'), every16(5));
+}
+
+[[gnu::always_inline]] inline textio::Bytes16 short_answer_codes(textio::Bytes16 answers, textio::Bytes16 key) {
+  using textio::equal16;
+  using textio::every16;
+  const textio::Bytes16 option = option_letters16(answers);
   const textio::Bytes16 read_as = answers & ~(option & every16(0x20));  // a..e as A..E
   const textio::Bytes16 digits = read_as - (option & every16('A' - '1'));
   // An empty answer is no option: its digit is the comma, one below "-".
@@ -106,9 +112,7 @@ char* code_longer_answer(std::string_view answer, std::string_view key, bool& ke
 // one letter (a digit, "x", "ab") is named in the report, which the general
 // way alone does; so is a line with such bytes after its coded positions.
 [[gnu::always_inline]] inline textio::Bytes16 no_letter_nor_comma(textio::Bytes16 bytes) {
-  using textio::every16;
-  const textio::Bytes16 option = textio::below16((bytes | every16(0x20)) - every16('a'), every16(5));
-  return ~(option | textio::equal16(bytes, every16(empty_answer)));
+  return ~(option_letters16(bytes) | textio::equal16(bytes, textio::every16(empty_answer)));
 }
 
 inline bool is_letter_or_comma(char c) {
@@ -183,13 +187,15 @@ struct Answers {
   const Bytes16 second = textio::load16(answers.at + 16);
   constexpr Bytes16 at_odd = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
   const Bytes16 comma = every16(empty_answer);
-  // 0xFF where a byte is not as in the usual window: a comma where an answer
-  // stands or none where a comma does, or a byte that is no letter a to e.
-  const std::uint32_t unusual = textio::bits32((textio::equal16(first, comma) ^ at_odd) | no_letter_nor_comma(first),
-                                               (textio::equal16(second, comma) ^ at_odd) | no_letter_nor_comma(second));
+  // A bit where a byte is not as in the usual window: a comma where an
+  // answer stands or none where a comma does; then where an answer is no
+  // letter a to e.
+  const std::uint32_t unusual =
+      textio::bits32(textio::equal16(first, comma) ^ at_odd, textio::equal16(second, comma) ^ at_odd);
   if ((unusual & ((std::uint64_t{1} << (2 * count)) - 1)) != 0) return false;
   const Bytes16 even =
       __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  if ((~textio::bits16(option_letters16(even)) & ((1u << count) - 1)) != 0) return false;
   textio::store16(answers.next, short_answer_codes(even, textio::load16(answers.key + answers.coded)));
   answers.at += 2 * count;
   answers.next += count;
@@ -270,10 +276,14 @@ template <textio::Instructions set>
   const Bytes16 first = textio::load16(answers.at);
   const Bytes16 second = textio::load16(answers.at + 16);
   const Bytes16 comma = every16(empty_answer);
-  const std::uint32_t commas = textio::bits32(textio::equal16(first, comma), textio::equal16(second, comma));
+  const Bytes16 first_commas = textio::equal16(first, comma);
+  const Bytes16 second_commas = textio::equal16(second, comma);
+  const std::uint32_t commas = textio::bits32(first_commas, second_commas);
   const std::uint32_t others = ~commas;
-  const std::uint32_t stops =
-      (others & others >> 1) | textio::bits32(no_letter_nor_comma(first), no_letter_nor_comma(second));
+  // A field of two bytes or more, or a byte that is no letter a to e nor a
+  // comma.
+  const std::uint32_t stops = (others & others >> 1) | ~textio::bits32(option_letters16(first) | first_commas,
+                                                                       option_letters16(second) | second_commas);
   // The commas before the first stop end short answers.
   const std::uint32_t taken = commas & ((stops & (0u - stops)) - 1);
   const std::uint32_t up_to = bits_in_bytes(taken) * 0x01010101u;  // byte g: taken in chunks 0 to g

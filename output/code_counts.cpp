@@ -25,7 +25,7 @@ template <char code>
 // counted too, so that the codes of no kind are the rest.
 void count_rows(PendingCodeCounts& pending, int total) {
   const int records = pending.records[static_cast<std::size_t>(total)];
-  char* const rows = pending.codes.data() + static_cast<std::size_t>(total) * Row::rows * Row::row_size;
+  char* const rows = pending.rows_of_total[static_cast<std::size_t>(total)].get();
   for (int first = 0; first < pending.widest[static_cast<std::size_t>(total)]; first += 16) {
     textio::Bytes16 keyed{}, a{}, b{}, c{}, d{}, e{}, none{};  // a lane of 0xFF subtracted adds 1
     const char* at = rows + first;
@@ -61,6 +61,25 @@ void count_rows(PendingCodeCounts& pending, int total) {
   pending.widest[static_cast<std::size_t>(total)] = 0;
 }
 
+// The next row of the records of `total`, "-" throughout.
+[[gnu::noinline]] void make_rows(std::unique_ptr<char[]>& rows) {
+  rows.reset(new char[Row::rows * Row::row_size]);
+  std::memset(rows.get(), '-', Row::rows * Row::row_size);
+}
+
+inline char* row_of_total(PendingCodeCounts& pending, std::size_t total) {
+  std::unique_ptr<char[]>& rows = pending.rows_of_total[total];
+  if (!rows) [[unlikely]]
+    make_rows(rows);
+  return rows.get() + static_cast<std::size_t>(pending.records[total]) * Row::row_size;
+}
+
+// A row of the records of `total`, holding `positions` codes, is filled.
+inline void end_row(PendingCodeCounts& pending, std::size_t total, int positions) {
+  pending.widest[total] = std::max(pending.widest[total], positions);
+  if (++pending.records[total] == Row::rows) count_rows(pending, static_cast<int>(total));
+}
+
 }  // namespace
 
 void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValues& values) {
@@ -71,18 +90,35 @@ void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValu
   }
 }
 
-int put_codes(PendingCodeCounts& pending, const char* codes, int positions) {
-  char* const row = code_row(pending);
+void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
   positions = std::min(positions, coursefile::checked_questions);
-  // Sixteen at a time, the last sixteen again.
-  int at = 0;
-  for (; at + 16 <= positions; at += 16) textio::store16(row + at, textio::load16(codes + at));
-  if (at < positions && positions >= 16) {
-    textio::store16(row + positions - 16, textio::load16(codes + positions - 16));
-  } else if (at < positions) {
-    std::memcpy(row + at, codes + at, static_cast<std::size_t>(positions - at));
+  if (positions < 16) {
+    // Too few for a vector: through the row of the record being coded.
+    std::memcpy(pending.row.data(), codes, static_cast<std::size_t>(positions));
+    end_counted_record(pending, positions);
+    return;
   }
-  return positions;
+  // Sixteen at a time, then the last sixteen again, of whose keyed codes
+  // those counted already are left out; then the codes are copied, the
+  // same way, into a row of their total.
+  const int whole = positions & ~15;
+  const int last = positions - 16;
+  const char* const letters = pending.keyed_letters.data();
+  textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
+  for (int at = 0; at < whole; at += 16) {
+    keyed -= of_kind<'.'>(textio::load16(codes + at)) & textio::load16(letters + at);
+  }
+  if (whole < positions) {
+    static constexpr char from_lane[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    keyed -= of_kind<'.'>(textio::load16(codes + last)) & textio::load16(letters + last) &
+             textio::load16(from_lane + 16 - (whole - last));
+  }
+  const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
+  char* const row = row_of_total(pending, total);
+  for (int at = 0; at < whole; at += 16) textio::store16(row + at, textio::load16(codes + at));
+  if (whole < positions) textio::store16(row + last, textio::load16(codes + last));
+  end_row(pending, total, positions);
 }
 
 void end_counted_record(PendingCodeCounts& pending, int positions) {
@@ -95,14 +131,12 @@ void end_counted_record(PendingCodeCounts& pending, int positions) {
         of_kind<'.'>(textio::load16(pending.row.data() + first)) & textio::load16(pending.keyed_letters.data() + first);
   }
   const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
-  char* const row =
-      pending.codes.data() + (total * Row::rows + static_cast<std::size_t>(pending.records[total])) * Row::row_size;
+  char* const row = row_of_total(pending, total);
   for (int first = 0; first < positions; first += 16) {
     textio::store16(row + first, textio::load16(pending.row.data() + first));
     textio::store16(pending.row.data() + first, textio::every16('-'));
   }
-  pending.widest[total] = std::max(pending.widest[total], positions);
-  if (++pending.records[total] == Row::rows) count_rows(pending, static_cast<int>(total));
+  end_row(pending, total, positions);
 }
 
 void add_code_counts(PendingCodeCounts& pending, coursefile::RunTally& tally) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "coursefile/course_values.hpp"
@@ -32,15 +33,14 @@ struct PendingCodeCounts {
   // 0xFF at the positions whose key entry is one of A to E: a "." there
   // adds to the record's total.
   std::array<char, row_size> keyed_letters{};
-  // Rows of the records of each total: rows_of_total[t] from
-  // t * rows * row_size on.
-  std::vector<char> codes;
+  // Rows of the records of each total, made when a record first has it.
+  std::array<std::unique_ptr<char[]>, totals> rows_of_total;
   std::array<int, totals> records{};  // rows in use, per total
   std::array<int, totals> widest{};   // the most positions a row in use holds, per total
   decltype(coursefile::CodeCounts::codes) counted{};
   decltype(coursefile::CodeCounts::rest_scores) rest_scores{};
 
-  PendingCodeCounts() : codes(static_cast<std::size_t>(totals) * rows * row_size, '-') { row.fill('-'); }
+  PendingCodeCounts() { row.fill('-'); }
 };
 
 // The byte that stands for a code longer than one byte: no kind of its own.
@@ -52,13 +52,13 @@ inline char* code_row(PendingCodeCounts& pending) { return pending.row.data(); }
 // Takes the run's answer key: due after every answer-key record.
 void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValues& values);
 
-// Puts in the record's row the codes of positions 1 to `positions`, one
-// byte each, one after another from `codes`. Returns how many positions
-// the row holds.
-int put_codes(PendingCodeCounts& pending, const char* codes, int positions);
+// Counts a record whose codes of positions 1 to `positions` are one byte
+// each, one after another from `codes`: the one pass's, which puts them
+// straight among the rows of its total.
+void count_codes(PendingCodeCounts& pending, const char* codes, int positions);
 
-// The record's row holds its codes at positions 1 to `positions` (at most
-// 100).
+// The record's row (code_row) holds its codes at positions 1 to
+// `positions` (at most 100): counts it.
 void end_counted_record(PendingCodeCounts& pending, int positions);
 
 // Puts the counts into the tally and empties the rows: due at the end of the

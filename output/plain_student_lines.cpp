@@ -259,15 +259,16 @@ bool may_start_student_line(const char* line, const char* end) {
 // (unless that is null), counts it, and sets where the next line starts.
 // Otherwise nothing is changed.
 Step convert_line(const char* const line, const char* const end, const char line_end_byte,
-                  coursefile::CourseValues& values, StudentCoding& coding, std::string& dat, std::string* txt,
-                  const char*& next_line, bool& one_byte_each) {
+                  const std::uint64_t line_offset, coursefile::CourseValues& values, StudentCoding& coding,
+                  std::string& dat, std::string* txt, const char*& next_line, bool& one_byte_each) {
   if (!starts_student_line(line, end)) {
     return may_start_student_line(line, end) ? Step::more_bytes : Step::general_way;
   }
   FieldsBefore fields;
   const Step fields_step = take_fields_before_answers(line + coursefile::student_tag.size() + 1, end, fields);
   if (fields_step != Step::go_on) return fields_step;
-  if (coursefile::is_version_student_number(textio::trim(fields.field_2))) return Step::general_way;
+  const std::string_view student_number = textio::trim(fields.field_2);
+  if (coursefile::is_version_student_number(student_number)) return Step::general_way;
 
   // The .dat line is made in place: fields 2 and 3 and the separators, then
   // room for the positions to code, as "-". Cut off again if the line turns
@@ -303,10 +304,11 @@ Step convert_line(const char* const line, const char* const end, const char line
   dat.resize(line_end_at + textio::line_end.size(), '-');
   std::memcpy(dat.data() + line_end_at, textio::line_end.data(), textio::line_end.size());
   if (txt != nullptr) txt->append(dat, codes_begin);
-  end_counted_record(coding.code_counts, put_codes(coding.code_counts, dat.data() + codes_begin, answers.coded));
+  count_codes(coding.code_counts, dat.data() + codes_begin, answers.coded);
   ++values.tally.lines_read;
   coursefile::count_student_record(values, answer_count);
   if (fields.quoted) coursefile::note_comma_in_copied_field(values, fields.field_2, fields.field_3);
+  coursefile::note_student_number(values.tally, student_number, line_offset);
   return Step::go_on;
 }
 
@@ -314,7 +316,7 @@ Step convert_line(const char* const line, const char* const end, const char line
 
 PlainLinesTaken convert_plain_student_lines(std::string_view ahead, coursefile::CourseValues& values,
                                             StudentCoding& coding, textio::ChannelTable& channels,
-                                            const char line_end_byte) {
+                                            const char line_end_byte, const std::uint64_t ahead_offset) {
   using coursefile::dat_channel;
   using coursefile::txt_channel;
   const char* at = ahead.data();
@@ -331,7 +333,8 @@ PlainLinesTaken convert_plain_student_lines(std::string_view ahead, coursefile::
   while (at < end) {
     if (dat_pending == nullptr) dat.clear();
     const char* next_line = nullptr;
-    step = convert_line(at, end, line_end_byte, values, coding, dat, txt_pending, next_line, one_byte_each);
+    step = convert_line(at, end, line_end_byte, ahead_offset + static_cast<std::uint64_t>(at - ahead.data()), values,
+                        coding, dat, txt_pending, next_line, one_byte_each);
     if (step != Step::go_on) break;
     at = next_line;
     // In the general way's order, which decides which file a full disk

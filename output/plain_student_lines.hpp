@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "coursefile/course_values.hpp"
@@ -41,9 +42,10 @@ struct PlainLinesTaken {
 // Converts the plain student lines at the start of `ahead` (the course
 // file's read-ahead) up to the first line that is not one, or that the
 // read-ahead cuts. Counts each as a line read. line_end_byte is the course
-// file's (textio::line_end_byte).
+// file's (textio::line_end_byte), ahead_offset the file offset of ahead's
+// first byte (textio::read_ahead_offset).
 PlainLinesTaken convert_plain_student_lines(std::string_view ahead, coursefile::CourseValues& values,
                                             StudentCoding& coding, textio::ChannelTable& channels,
-                                            char line_end_byte = '\r');
+                                            char line_end_byte = '\r', std::uint64_t ahead_offset = 0);
 
 }  // namespace output

@@ -56,9 +56,12 @@ std::string option_digits(std::string_view answer) {
   return codes;
 }
 
-void append_codes_from_field_list(const textio::SplitLine& split, const coursefile::CourseValues& values,
-                                  StudentCoding& coding, std::string& out) {
-  FieldList& field_list = coding.field_list;
+namespace {
+
+// Appends the codes to out and puts the one-byte codes of questions 1 to
+// 100 in `row` for the key check; returns the positions coded.
+int code_from_field_list(const textio::SplitLine& split, const coursefile::CourseValues& values, FieldList& field_list,
+                         std::string& out, char* const code_row) {
   const std::size_t present = std::min(split.fields.size(), static_cast<std::size_t>(field_list_size));
   const auto first_field = split.fields.begin();
   const auto text_1 = field_list.text.begin() + 1;
@@ -76,7 +79,6 @@ void append_codes_from_field_list(const textio::SplitLine& split, const coursefi
   const int answers = coursefile::answer_count(split);
   const int coded = coded_answers(answers, values);
   char* next = start_codes(out, answers);
-  char* const code_row = output::code_row(coding.code_counts);
   for (int q = 1; q <= coded; ++q) {
     const std::string_view answer = field_list.text[static_cast<std::size_t>(fields_before_answers + q)];
     const std::string_view key = coursefile::key_entry(values, q);
@@ -93,7 +95,23 @@ void append_codes_from_field_list(const textio::SplitLine& split, const coursefi
     }
   }
   finish_codes(out, next, answers, coded);
-  end_counted_record(coding.code_counts, coded);
+  return coded;
+}
+
+}  // namespace
+
+void append_codes_from_field_list(const textio::SplitLine& split, const coursefile::CourseValues& values,
+                                  StudentCoding& coding, std::string& out) {
+  end_counted_record(coding.code_counts,
+                     code_from_field_list(split, values, coding.field_list, out, code_row(coding.code_counts)));
+}
+
+std::string codes_of_line(std::string_view line, const coursefile::CourseValues& values, StudentCoding& coding) {
+  textio::split_fields(line, field_list_size, coding.fields);
+  std::array<char, PendingCodeCounts::row_size> row;  // counted nowhere
+  std::string codes;
+  code_from_field_list(coding.fields, values, coding.field_list, codes, row.data());
+  return codes;
 }
 
 void code_student(std::string_view line, const textio::SplitLine& split, const coursefile::CourseValues& values,

@@ -77,6 +77,10 @@ std::string option_digits(std::string_view answer);
 void append_codes_from_field_list(const textio::SplitLine& split, const coursefile::CourseValues& values,
                                   StudentCoding& coding, std::string& out);
 
+// The codes of a student record line, the general way, under the run's
+// key and header as they stand now; nothing is counted.
+std::string codes_of_line(std::string_view line, const coursefile::CourseValues& values, StudentCoding& coding);
+
 // Writes field 3, the separators and the codes of answer positions 1 to the
 // record's answer count to the .dat and .txt channels, and ends both lines.
 // split is the split of line and kept at least fields 1..3; the line is

@@ -78,11 +78,18 @@ std::vector<ReportLine> run_report(const ReportNames& names, const coursefile::C
             std::to_string(coursefile::answer_key_size));
   }
   const coursefile::LineFindings& line_findings = tally.line_findings;
+  const auto kept = [&](const coursefile::KeptFindings& kind) {
+    for (const std::string& line : kind.lines) finding(line);
+    if (kind.left_out > 0) left_out(kind.left_out, " ... and " + std::to_string(kind.left_out) + " more");
+  };
+  kept(line_findings.shared_numbers);
+  if (tally.numbers_past_limit) {
+    info(" student numbers: the check stopped after " + std::to_string(coursefile::compared_numbers) + " records");
+  }
   for (const coursefile::KeptFindings* kind :
        {&line_findings.empty_sheets, &line_findings.not_one_letter, &line_findings.after_last_comma,
         &line_findings.comma_in_copied_field, &line_findings.line_feeds_inside}) {
-    for (const std::string& line : kind->lines) finding(line);
-    if (kind->left_out > 0) left_out(kind->left_out, " ... and " + std::to_string(kind->left_out) + " more");
+    kept(*kind);
   }
   KeyFindings key_findings = check_answer_key(values);
   if (key_findings.checked > 0) info(key_check_heading(key_findings));

@@ -310,6 +310,19 @@ std::string_view read_ahead(ChannelTable& table, std::int16_t number) {
   return {channel->ahead.get() + channel->next, channel->filled - channel->next};
 }
 
+std::uint64_t read_ahead_offset(const ChannelTable& table, std::int16_t number) {
+  const Channel* channel = find(table, number);
+  return channel == nullptr ? 0 : channel->position + channel->next;
+}
+
+bool read_at(ChannelTable& table, std::int16_t number, std::uint64_t offset, char* data, std::size_t size,
+             std::size_t& got) {
+  got = 0;
+  Channel* channel = channel_for(table, number, ChannelMode::input);
+  return channel != nullptr && channel->is_disk_file &&
+         os::read_at(channel->file, offset, data, size, got).error_number == 0;
+}
+
 bool read_further(ChannelTable& table, std::int16_t number) {
   Channel* channel = channel_for(table, number, ChannelMode::input);
   return channel != nullptr && read_more(table, *channel);

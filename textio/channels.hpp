@@ -119,6 +119,16 @@ bool byte_order_mark_skipped(const ChannelTable& table, std::int16_t number);
 // with skip_read: at least one byte unless the file is at its end, and
 // never a line feed that belongs to the line end before them.
 std::string_view read_ahead(ChannelTable& table, std::int16_t number);
+// The file offset of the first byte that read_ahead gives (the start of
+// the next line, once read_ahead has passed a LF that ends the line
+// before it); 0 for a channel that is not open.
+std::uint64_t read_ahead_offset(const ChannelTable& table, std::int16_t number);
+// Reads up to `size` bytes of the file of input channel `number` from
+// `offset` on into `data`, without moving its read position; `got` tells
+// how many. False when the file cannot be read there (a pipe, a failure):
+// nothing is put on record.
+bool read_at(ChannelTable& table, std::int16_t number, std::uint64_t offset, char* data, std::size_t size,
+             std::size_t& got);
 // Reads more of the file behind the read-ahead, for a reader that needs
 // the rest of a line whose start read_ahead gave it. The unread bytes stay
 // unread but may move: read_ahead gives them again. False, with nothing
