@@ -66,6 +66,9 @@ TEST_F(ReadingWays, AgreeAroundEveryKindOfLine) {
       "SD\t1\tx\t\t\t\t\t\ta\tb\tc\td\te\ta\tb\tc\td\te\ta\tb\tc\td\te\ta\tb\tc\td\te\t\r\n",
       "SD,1,x,,,,,,a,b\nc,d,e,a,b,c,d,e,a,b,c,d,e,a,b,c,d,e,\r\n",  // a line feed is text
       "SD,1,x,,,,,,,,ab,Ca,xyz,!,#,\x01,\xFF,e,a,b,c,d,e,a,b,c,d,e,\r\n",
+      "SD,1,x,,,,,,a,3,.,d,e,a,b,c,d,e,a,b,c,d,e,a,b,c,d,x,\r\n",              // answers that are not one letter
+      "SD,1,x,,,,,,a,b,c,d,e,a,b,c,d,e,a,b,c,d,e,a,b,c,d,e,E\r\n",             // an answer after the last comma
+      "SD,\"1,2\",\"x,y\",,,,,,a,b,c,d,e,a,b,c,d,e,a,b,c,d,e,a,b,c,d,e,\r\n",  // commas in copied fields
       "SD\r\n",
       "SD,1,2\r\n",
       "\r\n",

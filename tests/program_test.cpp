@@ -548,6 +548,76 @@ TEST(CommandLineRun, TheReportNamesTheQuestionsWhoseKeyLooksWrong) {
   }
 }
 
+// What misleads a comparison of the students' codes, each kind on a small
+// course file of its own: the report names it after the other findings and
+// before the key check, with the line that raises it.
+TEST(CommandLineRun, TheReportNamesWhatMisleadsAComparisonOfTheCodes) {
+  const std::string key = "SH3,,,,,,,,A,B,C,D,\r\nFH,,,,,,,,4,6,\r\n";
+  struct Case {
+    const char* what;
+    std::string students;  // lines 3 on
+    std::string found;
+  };
+  const Case cases[] = {
+      {"student numbers that records share",
+       "SD,1001,G,,,,,,a,b,c,d,\r\n"
+       "SD,1002,G,,,,,,a,b,c,d,\r\n"
+       "SD,1001,H,,,,,,A,B,C,D,\r\n"  // another field 3, the same codes
+       "SD, 1002 ,G,,,,,,b,b,c,d,\r\n"
+       "SD,1002,G,,,,,,a,b,c,d,\r\n"
+       "SD,,G,,,,,,a,b,c,d,\r\n"
+       "SD,,G,,,,,,a,b,c,d,\r\n",  // no number: not compared
+       " student 1001: lines 3 and 5, the same answers\n"
+       " student 1002: lines 4, 6 and 7\n"},
+      {"an empty sheet", "SD,1010,G,,,,,,a,b,c,d,\r\nSD,1011,G,,,,,, , ,,\"\",\r\n",
+       " line 4, student 1011: no answers\n"},
+      {"answers that are not one letter, each record's first",
+       "SD,1003,G,,,,,,a,b,c,ab,\r\nSD,1004,G,,,,,,x,.,3,d,\r\nSD,1005,G,,,,,,a,b,\x01,d,\r\n",
+       " line 3, student 1003: question 4 answered \"ab\"\n"
+       " line 4, student 1004: question 1 answered \"x\", and 2 more\n"
+       " line 5, student 1005: question 3 answered \"?\"\n"},
+      {"an answer after the last comma",
+       "SD,1001,G,,,,,,a,b,c,d,E\r\nSD,1002,G,,,,,,a,b,c,d\r\nSD,1003,G,,,,,,a,b,c,d, \r\n",
+       " line 3, student 1001: \"E\" after the last comma is not read\n"
+       " line 4, student 1002: \"d\" after the last comma is not read\n"},
+      {"a comma in a field copied into the .dat line",
+       "SD,1001,\"SMITH, J\",,,,,,a,b,c,d,\r\nSD,\"10,02\",G,,,,,,a,b,c,d,\r\nSD,1003,G,\"a,b\",,,,,a,b,c,d,\r\n",
+       " line 3, student 1001: field 3 \"SMITH, J\" holds a comma\n"
+       " line 4, student 10,02: field 2 \"10,02\" holds a comma\n"},
+      {"a LF inside a line of a CR file",
+       "SD,1001,G,,,,,,a,b,c,d,\r\nSD,1002,G,,,,,,a,b,c,d,\nSD,1003,G,,,,,,a,b,c,d,\r\n",
+       " line 4 holds a LF that does not end it\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    folder.put("M.gbk", key + c.students);
+    const RunResult run = run_program(folder.path, {"M"});
+    EXPECT_EQ(run.exit_code, 0) << c.what;
+    const std::size_t key_check = run.output.rfind(" answer key: ");
+    ASSERT_NE(key_check, std::string::npos) << run.output;
+    const std::size_t first = run.output.rfind("M.gbk: ", key_check);
+    const std::size_t found = run.output.find('\n', first) + 1;
+    const std::string after_the_counts = run.output.substr(found, key_check - found);
+    EXPECT_TRUE(after_the_counts.ends_with(c.found)) << c.what << "\n" << run.output;
+  }
+}
+
+// Each kind at most 10 lines, then how many more.
+TEST(CommandLineRun, EachKindOfFindingShowsTenLinesThenHowManyMore) {
+  std::string course = "SH3,,,,,,,,A,B,\r\nFH,,,,,,,,2,13,\r\n";
+  std::string expected;
+  for (int s = 0; s < 13; ++s) {
+    course += "SD," + std::to_string(2000 + s) + ",G,,,,,,,,\r\n";
+    if (s < 10)
+      expected += " line " + std::to_string(3 + s) + ", student " + std::to_string(2000 + s) + ": no answers\n";
+  }
+  expected += " ... and 3 more\n answer key: no question of 2 looks wrong\n";
+  ScratchFolder folder;
+  folder.put("E.gbk", course);
+  const RunResult run = run_program(folder.path, {"E"});
+  EXPECT_TRUE(run.output.ends_with(expected)) << run.output;
+}
+
 // A class of 32,767 students, 100 questions, 2% of the answers blank, most
 // students choosing each question's right option: question 7 alone is
 // keyed wrong, and the report names it alone.
