@@ -37,16 +37,11 @@ std::string quoted_text(std::string_view text) {
   return "\"" + shown + "\"";
 }
 
-void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3) {
+void note_comma_line(CourseValues& values, std::string_view field_2, std::string_view field_3) {
   const bool in_2 = field_2.find(',') != std::string_view::npos;
-  if (!in_2 && field_3.find(',') == std::string_view::npos) return;
-  KeptFindings& findings = values.tally.line_findings.comma_in_copied_field;
-  if (!keeps_line(findings)) {
-    ++findings.left_out;
-    return;
-  }
-  note_finding(findings, record_of_last_line(values, field_2) + ": field " + (in_2 ? "2 " : "3 ") +
-                             quoted_text(in_2 ? field_2 : field_3) + " holds a comma");
+  note_finding(values.tally.line_findings.comma_in_copied_field,
+               record_of_last_line(values, field_2) + ": field " + (in_2 ? "2 " : "3 ") +
+                   quoted_text(in_2 ? field_2 : field_3) + " holds a comma");
 }
 
 void note_student_findings(std::string_view line, const textio::SplitLine& split, CourseValues& values) {

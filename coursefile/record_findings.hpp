@@ -33,9 +33,27 @@ inline bool is_option_letter(char c) { return (c >= 'a' && c <= 'e') || (c >= 'A
 // its separator count.
 void note_student_findings(std::string_view line, const textio::SplitLine& split, CourseValues& values);
 
+// The line of a record whose field 2 or 3 holds a comma.
+void note_comma_line(CourseValues& values, std::string_view field_2, std::string_view field_3);
+
 // Notes a record whose field 2 or 3 (as copied into the .dat line) holds a
-// comma, if one does: the one pass's part of the above.
-void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3);
+// comma, if one does: the one pass's part of the above. Inline: on some
+// sheets every record's name holds one.
+inline void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3) {
+  const auto has_comma = [](std::string_view field) {
+    for (const char c : field) {
+      if (c == ',') return true;
+    }
+    return false;
+  };
+  if (!has_comma(field_2) && !has_comma(field_3)) return;
+  KeptFindings& findings = values.tally.line_findings.comma_in_copied_field;
+  if (keeps_line(findings)) {
+    note_comma_line(values, field_2, field_3);
+  } else {
+    ++findings.left_out;
+  }
+}
 
 // The hash the check of shared numbers finds equal numbers by: equal
 // numbers have equal hashes; records of equal hashes are read again and
