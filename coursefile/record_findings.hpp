@@ -37,21 +37,20 @@ void note_student_findings(std::string_view line, const textio::SplitLine& split
 void note_comma_line(CourseValues& values, std::string_view field_2, std::string_view field_3);
 
 // Notes a record whose field 2 or 3 (as copied into the .dat line) holds a
-// comma, if one does: the one pass's part of the above. Inline: on some
-// sheets every record's name holds one.
-inline void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3) {
-  const auto has_comma = [](std::string_view field) {
-    for (const char c : field) {
-      if (c == ',') return true;
-    }
-    return false;
-  };
-  if (!has_comma(field_2) && !has_comma(field_3)) return;
+// comma. Inline: on some sheets every record's name holds one.
+inline void note_comma_found(CourseValues& values, std::string_view field_2, std::string_view field_3) {
   KeptFindings& findings = values.tally.line_findings.comma_in_copied_field;
   if (keeps_line(findings)) {
     note_comma_line(values, field_2, field_3);
   } else {
     ++findings.left_out;
+  }
+}
+
+// The same, if one of them holds a comma.
+inline void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3) {
+  if (field_2.find(',') != std::string_view::npos || field_3.find(',') != std::string_view::npos) {
+    note_comma_found(values, field_2, field_3);
   }
 }
 

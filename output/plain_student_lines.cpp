@@ -77,7 +77,7 @@ struct FieldsBefore {
   std::string_view field_2;
   std::string_view field_3;
   const char* answers = nullptr;
-  bool quoted = false;  // a field may hold a comma
+  bool comma_in_copied = false;  // field 2 or 3 holds a comma
 };
 
 // Bit i set when bit i of `quotes` is preceded, itself included, by an odd
@@ -111,11 +111,13 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     };
     std::uint32_t commas = textio::bits32(textio::equal16(first, every16(',')), textio::equal16(second, every16(',')));
     std::uint32_t unusual_bytes = 0;
-    std::uint32_t opening = 0;  // opening quotes
+    std::uint32_t opening = 0;        // opening quotes
+    std::uint32_t quoted_commas = 0;  // commas that separate nothing
     if (textio::any_set(unusual(first) | unusual(second))) {
       const std::uint32_t quotes = textio::bits32(textio::equal16(first, every16(textio::double_quote)),
                                                   textio::equal16(second, every16(textio::double_quote)));
       const std::uint32_t quoted = within_quotes(quotes);
+      quoted_commas = commas & quoted;
       commas &= ~quoted;
       opening = quotes & quoted;
       unusual_bytes = textio::bits32(textio::below16(first, every16(textio::blank)),
@@ -138,9 +140,10 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
       };
       const int number_end = std::countr_zero(commas);
       fields.field_2 = field(0, number_end);
-      fields.field_3 = field(number_end + 1, std::countr_zero(commas & (commas - 1)));
+      const int field_3_end = std::countr_zero(commas & (commas - 1));
+      fields.field_3 = field(number_end + 1, field_3_end);
       fields.answers = at + std::countr_zero(last) + 1;
-      fields.quoted = opening != 0;
+      fields.comma_in_copied = (quoted_commas & ((std::uint32_t{1} << field_3_end) - 1)) != 0;
       return Step::go_on;
     }
   }
@@ -156,7 +159,8 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     field_begin = taken.after + 1;
   }
   fields.answers = field_begin;
-  fields.quoted = true;
+  fields.comma_in_copied =
+      fields.field_2.find(',') != std::string_view::npos || fields.field_3.find(',') != std::string_view::npos;
   return Step::go_on;
 }
 
@@ -307,7 +311,7 @@ Step convert_line(const char* const line, const char* const end, const char line
   count_codes(coding.code_counts, dat.data() + codes_begin, answers.coded);
   ++values.tally.lines_read;
   coursefile::count_student_record(values, answer_count);
-  if (fields.quoted) coursefile::note_comma_in_copied_field(values, fields.field_2, fields.field_3);
+  if (fields.comma_in_copied) coursefile::note_comma_found(values, fields.field_2, fields.field_3);
   coursefile::note_student_number(values.tally, student_number, line_offset);
   return Step::go_on;
 }
