@@ -361,7 +361,7 @@ void WineConsole::command_line_run_with_all_three_warnings(const std::string& wi
   const std::vector<std::string> report = {" WARN.GBK: 2 student records, 4 questions -> WARN.dat, WARN.txt, WARN.ans",
                                            " line 3, student 1001: 3 answers, 4 expected",
                                            " line 4, student 1111111: multiple-version student number",
-                                           " header: 3 students, found 2"};
+                                           " header: 3 students, found 2", " answer key: no question of 4 looks wrong"};
   for (std::size_t i = 0; i < report.size(); ++i) {
     const int row = static_cast<int>(rows.size() + 1 + i);
     expect_row(wine.program, row, report[i], black, light_grey);
@@ -553,10 +553,10 @@ TEST_F(WineConsole, AWholeFolderWaitsOnceAtItsSummary) {
   WineConsoleRun wine;
   PtyProgram posix;
   start(wine, posix, {"--all"});
-  const std::string total = " 3 course files: 2 converted (1 of them with findings), 1 refused, 0 failed";
+  const std::string total = " 3 course files: 2 converted (2 of them with findings), 1 refused, 0 failed";
   reach(wine, posix, total);
   if (HasFatalFailure()) return;
-  expect_row(wine.program, 1, " C01.GBK: converted, 3 student records, 4 questions, no findings", black, light_grey);
+  expect_row(wine.program, 1, " C01.GBK: converted, 3 student records, 4 questions, 2 findings", black, light_grey);
   expect_row(wine.program, 2, " NOTES.GBK: refused (not a course file: UTF-16 text)", black, light_grey);
   expect_row(wine.program, 3, " WARN.GBK: converted, 2 student records, 4 questions, 3 findings", black, light_grey);
   expect_row(wine.program, 4, total, black, light_grey);
@@ -582,8 +582,8 @@ TEST_F(WineConsole, InteractiveRunOfTheFirstEntryConvertsEveryCourseFile) {
   reach(wine, posix, directory_question);
   press(wine, posix, key_escape, list_hint);
   EXPECT_EQ(selected_name(wine.program), "All 2 course files") << screen_text(wine.program);
-  press(wine, posix, key_enter, " 2 course files: 2 converted (0 of them with findings), 0 refused, 0 failed");
-  EXPECT_EQ(row_text(wine.program, 1), " Biology.GBK: converted, 3 student records, 4 questions, no findings");
+  press(wine, posix, key_enter, " 2 course files: 2 converted (2 of them with findings), 0 refused, 0 failed");
+  EXPECT_EQ(row_text(wine.program, 1), " Biology.GBK: converted, 3 student records, 4 questions, 2 findings");
   finish(wine, posix, "x");
   EXPECT_EQ(read_file(windows_folder() / "exam.dat"), tests::course_dat);
   EXPECT_EQ(read_file(windows_folder() / "Biology.ans"), tests::course_ans);

@@ -36,6 +36,12 @@ const std::string exam_gbk =
 const std::string exam_dat = "1001,G1,,.24.\r\n1002,G1,,-..12\r\n1003,G2,,x..4\r\n";
 const std::string exam_txt = ".24.\r\n-..12\r\nx..4\r\n";
 const std::string exam_ans = "1\r\n3\r\n2\r\n5\r\n";
+// The lines that end its report: its answers "ab" and "x" are not one
+// letter, and its key looks right.
+const std::string exam_findings =
+    " line 4, student 1002: question 4 answered \"ab\"\n"
+    " line 5, student 1003: question 1 answered \"x\"\n"
+    " answer key: no question of 4 looks wrong\n";
 
 std::string run_log(const Result& result) {
   return "exit " + std::to_string(result.exit_code) + (result.timed_out ? " (timed out)" : "") + "\nstdout:\n" +
@@ -342,7 +348,8 @@ TEST_F(WindowsProgram, WorkedExampleWritesTheExampleFiles) {
   EXPECT_EQ(read_file(scratch / "EXAM.ans"), exam_ans);
   EXPECT_EQ(run.out,
             "\n number of questions = 4  number of students =  3 \n"
-            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat, EXAM.txt, EXAM.ans\n");
+            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat, EXAM.txt, EXAM.ans\n" +
+                exam_findings);
 }
 
 // --help, -h and /? give the usage text, --version the version: on standard
@@ -391,7 +398,8 @@ TEST_F(WindowsProgram, DatFileHeldByAnotherProgramIsReportedAndLeftAlone) {
   EXPECT_NE(run.out.find("   filename= EXAM.dat\n The file could not be opened: "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  Any key to continue\n"), std::string::npos) << run.out;
   EXPECT_TRUE(run.out.ends_with(
-      "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n"))
+      "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
+      exam_findings))
       << run.out;
   EXPECT_EQ(read_file(scratch / "EXAM.dat"), "someone else's\r\n");
   EXPECT_EQ(read_file(scratch / "EXAM.txt"), exam_txt);
@@ -477,12 +485,12 @@ TEST_F(WindowsProgram, AWholeFolderGoesOnPastFilesHeldByOtherPrograms) {
   std::vector<std::string> rows;
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 4u) << run.out;
-  EXPECT_EQ(rows[0], " A.GBK: converted, 3 student records, 4 questions, no findings");
+  EXPECT_EQ(rows[0], " A.GBK: converted, 3 student records, 4 questions, 2 findings");
   EXPECT_TRUE(rows[1].starts_with(" B.GBK: failed (B.dat could not be opened: ")) << rows[1];
-  EXPECT_TRUE(rows[1].ends_with("), 3 student records, 4 questions, no findings")) << rows[1];
+  EXPECT_TRUE(rows[1].ends_with("), 3 student records, 4 questions, 2 findings")) << rows[1];
   EXPECT_TRUE(rows[2].starts_with(" HELD.GBK: failed (HELD.gbk could not be opened: ")) << rows[2];
   EXPECT_TRUE(rows[2].ends_with(")")) << rows[2];
-  EXPECT_EQ(rows[3], " 3 course files: 1 converted (0 of them with findings), 0 refused, 2 failed");
+  EXPECT_EQ(rows[3], " 3 course files: 1 converted (1 of them with findings), 0 refused, 2 failed");
   EXPECT_EQ(read_file(scratch / "A.dat"), exam_dat);
   EXPECT_EQ(read_file(scratch / "B.dat"), "someone else's\r\n");
   EXPECT_EQ(read_file(scratch / "B.txt"), exam_txt);
@@ -498,9 +506,9 @@ TEST_F(WindowsProgram, AWholeFolderNamedOnTheCommandLine) {
   const Result inside = run_windows(scratch / "my exams", {"--all"});
   EXPECT_EQ(inside.exit_code, 0) << run_log(inside);
   EXPECT_TRUE(
-      inside.out.ends_with("\n Bio.gbk: converted, 3 student records, 4 questions, no findings\n"
-                           " EXAM.GBK: converted, 3 student records, 4 questions, no findings\n"
-                           " 2 course files: 2 converted (0 of them with findings), 0 refused, 0 failed\n"))
+      inside.out.ends_with("\n Bio.gbk: converted, 3 student records, 4 questions, 2 findings\n"
+                           " EXAM.GBK: converted, 3 student records, 4 questions, 2 findings\n"
+                           " 2 course files: 2 converted (2 of them with findings), 0 refused, 0 failed\n"))
       << inside.out;
   const std::string exe = wine_runner::windows_path(fs::absolute(windows_program).string());
   const std::string folder = wine_runner::windows_path((scratch / "my exams").string());
@@ -619,7 +627,8 @@ TEST_F(WindowsProgram, CommandTailTable) {
       case Outcome::converts:
         EXPECT_EQ(run.out,
                   "\n number of questions = 4  number of students =  3 \n"
-                  " exam1.GBK: 3 student records, 4 questions -> exam1.dat, exam1.txt, exam1.ans\n");
+                  " exam1.GBK: 3 student records, 4 questions -> exam1.dat, exam1.txt, exam1.ans\n" +
+                      exam_findings);
         EXPECT_EQ(read_file(scratch / "exam1.dat"), exam_dat);
         break;
       case Outcome::missing:
