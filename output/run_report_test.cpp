@@ -108,8 +108,9 @@ TEST(RunReport, EachLineCountsTheFindingsItStandsFor) {
   coursefile::note_finding(tally.line_findings.not_one_letter, "one more, only counted");
   coursefile::note_finding(tally.line_findings.not_one_letter, "and another");
   tally.line_findings.line_feeds_inside = {{" line 60 holds a LF that does not end it"}, 0};
+  tally.numbers_past_limit = true;
   const std::vector<ReportLine> report = run_report(names, values, {});
-  ASSERT_EQ(report.size(), 3 + 20 + 1 + 3 + 1 + 10 + 1 + 1 + 1 + 10 + 1);
+  ASSERT_EQ(report.size(), 3 + 20 + 1 + 3 + 1 + 1 + 10 + 1 + 1 + 1 + 10 + 1);
   for (std::size_t i = 0; i < expected_lines.size(); ++i) {
     EXPECT_EQ(report[i].text, expected_lines[i].first);
     EXPECT_EQ(report[i].findings, expected_lines[i].second) << report[i].text;
@@ -137,6 +138,7 @@ TEST(RunReport, EachLineCountsTheFindingsItStandsFor) {
   EXPECT_EQ(report[at(" line 50, student 9") + 1].text, " ... and 2 more");
   EXPECT_EQ(report[at(" line 50, student 9") + 1].findings, 2u);
   EXPECT_EQ(findings_at(" line 60 holds a LF"), 1u);
+  EXPECT_EQ(findings_at(" student numbers: the check stopped after 1048576 records"), 0u);
   EXPECT_EQ(findings_at(" answer key: 12 of 12 questions look wrong"), 0u);
   EXPECT_EQ(findings_at(" ... and 2 more questions"), 2u);
   EXPECT_EQ(findings_of(report), 25u + 1 + 1 + 1 + 1 + 12 + 1 + 12);
