@@ -179,15 +179,14 @@ TEST_F(ReadingWays, AgreeOnLinesAroundEveryMultipleOf4080And4096) {
 // ways; only the tally tells it apart. A single CR anywhere before the end
 // keeps every lone LF inside its line.
 // The student numbers of `other`, a file of the same lines as `reading`'s
-// but for their line ends or a byte-order mark, must be the same at the
-// same lines, and stand at offsets of their own: they are given `reading`'s.
+// but for their line ends or a byte-order mark, must be the same in the
+// same order, and stand at offsets of their own: they are given `reading`'s.
 void same_numbers_elsewhere(const Reading& reading, Reading& other) {
   auto& numbers = other.values.tally.student_numbers;
   const auto& expected = reading.values.tally.student_numbers;
   ASSERT_EQ(numbers.size(), expected.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     EXPECT_EQ(numbers[i].hash, expected[i].hash) << i;
-    EXPECT_EQ(numbers[i].line_number, expected[i].line_number) << i;
     numbers[i].offset = expected[i].offset;
   }
 }

@@ -99,7 +99,7 @@ inline void note_student_number(RunTally& tally, std::string_view trimmed_number
     tally.numbers_past_limit = true;
     return;
   }
-  tally.student_numbers.push_back({number_hash(trimmed_number), tally.lines_read, offset});
+  tally.student_numbers.push_back({number_hash(trimmed_number), offset});
 }
 
 // Notes the line last read when it holds a lone LF in a file read with CR

@@ -12,12 +12,13 @@ namespace {
 TEST(StudentNumbers, KeptUpToTheLimitThenTheCheckStops) {
   RunTally tally;
   note_student_number(tally, "", 0);
-  EXPECT_TRUE(tally.student_numbers.empty());
+  EXPECT_EQ(tally.student_numbers.size(), 0u);
   tally.lines_read = 7;
   note_student_number(tally, "1002", 40);
   ASSERT_EQ(tally.student_numbers.size(), 1u);
-  EXPECT_EQ(tally.student_numbers[0], (NumberEntry{number_hash("1002"), 7, 40}));
+  EXPECT_EQ(tally.student_numbers[0], (NumberEntry{number_hash("1002"), 40}));
   for (std::size_t n = 1; n < compared_numbers; ++n) note_student_number(tally, "1", n);
+  EXPECT_EQ(tally.student_numbers[compared_numbers - 1], (NumberEntry{number_hash("1"), compared_numbers - 1}));
   EXPECT_EQ(tally.student_numbers.size(), compared_numbers);
   EXPECT_FALSE(tally.numbers_past_limit);
   note_student_number(tally, "2", 0);

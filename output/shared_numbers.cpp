@@ -13,12 +13,35 @@ namespace output {
 
 namespace {
 
-// A record read again: its number and its codes.
-struct ReadAgain {
-  std::uint64_t line_number;
-  std::string number;
-  std::string codes;
-};
+using coursefile::NumberEntry;
+
+// The entries that may share their hash with another: those whose hash's
+// top bits are another's too, found with a bit per value of those bits
+// (eight for each entry, two bytes for each in all), which leaves few to
+// sort.
+std::vector<NumberEntry> candidates(const coursefile::NumberEntries& entries) {
+  int bits = 3;
+  while (bits < 58 && (std::size_t{1} << (bits - 3)) < entries.size()) ++bits;
+  const int shift = 64 - bits;
+  std::vector<std::uint64_t> seen((std::size_t{1} << bits) / 64 + 1);
+  std::vector<std::uint64_t> again(seen.size());
+  for (const std::vector<NumberEntry>& block : entries.blocks) {
+    for (const NumberEntry& entry : block) {
+      const std::uint64_t top = entry.hash >> shift;
+      const std::uint64_t bit = std::uint64_t{1} << (top & 63);
+      again[top >> 6] |= seen[top >> 6] & bit;
+      seen[top >> 6] |= bit;
+    }
+  }
+  std::vector<NumberEntry> found;
+  for (const std::vector<NumberEntry>& block : entries.blocks) {
+    for (const NumberEntry& entry : block) {
+      const std::uint64_t top = entry.hash >> shift;
+      if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(entry);
+    }
+  }
+  return found;
+}
 
 // The line that starts at `offset`, up to its line end, tabs as commas;
 // false when it cannot be read.
@@ -38,6 +61,40 @@ bool line_at(textio::ChannelTable& channels, std::uint64_t offset, char line_end
   return true;
 }
 
+// The line numbers of the lines that start at `offsets` (in order), as the
+// reading counts lines: one more than the line end bytes before each.
+std::vector<std::uint64_t> line_numbers_at(textio::ChannelTable& channels, const std::vector<std::uint64_t>& offsets,
+                                           char line_end_byte) {
+  std::vector<std::uint64_t> numbers;
+  std::uint64_t line_ends = 0;
+  std::uint64_t at = 0;
+  char block[65536];
+  for (const std::uint64_t offset : offsets) {
+    while (at < offset) {
+      std::size_t got = 0;
+      const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, offset - at));
+      if (!textio::read_at(channels, coursefile::course_channel, at, block, wanted, got) || got == 0) break;
+      line_ends += static_cast<std::uint64_t>(std::count(block, block + got, line_end_byte));
+      at += got;
+    }
+    numbers.push_back(line_ends + 1);
+  }
+  return numbers;
+}
+
+// A record read again: where it stands, its number and its codes.
+struct ReadAgain {
+  std::uint64_t offset;
+  std::string number;
+  std::string codes;
+};
+
+struct Shared {
+  std::vector<std::uint64_t> offsets;  // in file order
+  std::string number;
+  bool same_answers = true;
+};
+
 // "lines 4 and 97", "lines 4, 97 and 120".
 std::string lines_text(const std::vector<std::uint64_t>& lines) {
   std::string text = "lines " + std::to_string(lines.front());
@@ -48,46 +105,17 @@ std::string lines_text(const std::vector<std::uint64_t>& lines) {
   return text;
 }
 
-// The entries that may share their hash with another: those whose hash's
-// top bits are another's too, found with a bit per value of those bits
-// (32 for each entry, two bits of room per entry in all), which leaves few
-// to sort.
-std::vector<coursefile::NumberEntry> candidates(const std::vector<coursefile::NumberEntry>& entries) {
-  int bits = 5;
-  while (bits < 58 && (std::size_t{1} << (bits - 5)) < entries.size()) ++bits;
-  const int shift = 64 - bits;
-  std::vector<std::uint64_t> seen((std::size_t{1} << bits) / 64 + 1);
-  std::vector<std::uint64_t> again(seen.size());
-  for (const coursefile::NumberEntry& entry : entries) {
-    const std::uint64_t top = entry.hash >> shift;
-    const std::uint64_t bit = std::uint64_t{1} << (top & 63);
-    again[top >> 6] |= seen[top >> 6] & bit;
-    seen[top >> 6] |= bit;
-  }
-  std::vector<coursefile::NumberEntry> found;
-  for (const coursefile::NumberEntry& entry : entries) {
-    const std::uint64_t top = entry.hash >> shift;
-    if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(entry);
-  }
-  return found;
-}
-
-struct Shared {
-  std::vector<std::uint64_t> lines;
-  std::string text;
-};
-
 }  // namespace
 
 void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValues& values, StudentCoding& coding) {
-  coursefile::RunTally& tally = values.tally;
-  std::vector<coursefile::NumberEntry> entries = candidates(tally.student_numbers);
-  std::sort(entries.begin(), entries.end(), [](const coursefile::NumberEntry& a, const coursefile::NumberEntry& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.line_number < b.line_number;
+  std::vector<NumberEntry> entries = candidates(values.tally.student_numbers);
+  std::sort(entries.begin(), entries.end(), [](const NumberEntry& a, const NumberEntry& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.offset < b.offset;
   });
   const char line_end_byte = textio::line_end_byte(channels, coursefile::course_channel);
   std::vector<Shared> found;
   std::string line;
+  textio::SplitLine split;
   std::vector<ReadAgain> records;
   for (std::size_t first = 0; first < entries.size();) {
     std::size_t after = first + 1;
@@ -96,26 +124,22 @@ void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValue
       records.clear();
       for (std::size_t e = first; e < after; ++e) {
         if (!line_at(channels, entries[e].offset, line_end_byte, line)) continue;
-        textio::SplitLine split;
         textio::split_fields(line, 3, split);
-        records.push_back({entries[e].line_number, std::string(textio::trim(textio::field_of(split, 2))),
+        records.push_back({entries[e].offset, std::string(textio::trim(textio::field_of(split, 2))),
                            codes_of_line(line, values, coding)});
       }
-      // Records of one hash grouped by their numbers, each group in line order.
+      // Records of one hash grouped by their numbers, each group in file order.
       std::stable_sort(records.begin(), records.end(),
                        [](const ReadAgain& a, const ReadAgain& b) { return a.number < b.number; });
       for (std::size_t group = 0; group < records.size();) {
         std::size_t end = group + 1;
         while (end < records.size() && records[end].number == records[group].number) ++end;
         if (end - group >= 2) {
-          Shared shared;
-          bool same = true;
+          Shared shared{.offsets = {}, .number = records[group].number, .same_answers = true};
           for (std::size_t r = group; r < end; ++r) {
-            shared.lines.push_back(records[r].line_number);
-            same = same && records[r].codes == records[group].codes;
+            shared.offsets.push_back(records[r].offset);
+            shared.same_answers = shared.same_answers && records[r].codes == records[group].codes;
           }
-          shared.text = " student " + coursefile::kept_text(records[group].number) + ": " + lines_text(shared.lines) +
-                        (same ? ", the same answers" : "");
           found.push_back(std::move(shared));
         }
         group = end;
@@ -123,9 +147,24 @@ void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValue
     }
     first = after;
   }
+  if (found.empty()) return;
   std::sort(found.begin(), found.end(),
-            [](const Shared& a, const Shared& b) { return a.lines.front() < b.lines.front(); });
-  for (Shared& shared : found) coursefile::note_finding(tally.line_findings.shared_numbers, std::move(shared.text));
+            [](const Shared& a, const Shared& b) { return a.offsets.front() < b.offsets.front(); });
+  std::vector<std::uint64_t> offsets;
+  for (const Shared& shared : found) offsets.insert(offsets.end(), shared.offsets.begin(), shared.offsets.end());
+  std::sort(offsets.begin(), offsets.end());
+  const std::vector<std::uint64_t> numbers = line_numbers_at(channels, offsets, line_end_byte);
+  const auto line_of = [&](std::uint64_t offset) {
+    return numbers[static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) -
+                                            offsets.begin())];
+  };
+  for (const Shared& shared : found) {
+    std::vector<std::uint64_t> lines;
+    for (const std::uint64_t offset : shared.offsets) lines.push_back(line_of(offset));
+    coursefile::note_finding(values.tally.line_findings.shared_numbers,
+                             " student " + coursefile::kept_text(shared.number) + ": " + lines_text(lines) +
+                                 (shared.same_answers ? ", the same answers" : ""));
+  }
 }
 
 }  // namespace output

@@ -30,8 +30,7 @@ TEST(SharedNumbers, EqualHashesAreReadAgainAndOnlyEqualNumbersAreFound) {
   values.declared_questions = 2;
   for (int i = 0; i < 4; ++i) {
     // Every hash the same: only the numbers read again tell them apart.
-    values.tally.student_numbers.push_back(
-        {42, static_cast<std::uint64_t>(3 + i), static_cast<std::uint64_t>(course.size())});
+    values.tally.student_numbers.push_back({42, static_cast<std::uint64_t>(course.size())});
     course += lines[i];
   }
   folder.put("C.GBK", course);
@@ -45,7 +44,9 @@ TEST(SharedNumbers, EqualHashesAreReadAgainAndOnlyEqualNumbersAreFound) {
       (std::vector<std::string>{" student 1001: lines 3 and 5, the same answers", " student 1002: lines 4 and 6"}));
 
   // Two records of one hash and two numbers: nothing.
-  values.tally.student_numbers.resize(2);
+  coursefile::NumberEntries first_two;
+  for (std::size_t i = 0; i < 2; ++i) first_two.push_back(values.tally.student_numbers[i]);
+  values.tally.student_numbers = first_two;
   values.tally.line_findings = {};
   find_shared_numbers(channels, values, coding);
   EXPECT_TRUE(values.tally.line_findings.shared_numbers.lines.empty());
