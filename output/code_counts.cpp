@@ -1,8 +1,10 @@
 #include "output/code_counts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "coursefile/options.hpp"
 #include "textio/byte_vectors.hpp"
 
 namespace output {
@@ -11,12 +13,10 @@ namespace {
 
 using Row = PendingCodeCounts;
 
-static_assert(coursefile::keyed_code == 0 && coursefile::option_a_code == 1 && coursefile::option_e_code == 5 &&
-              coursefile::other_code == 6);
+static_assert(coursefile::option_a_code + coursefile::option_count == coursefile::other_code);
 
 // The codes of one kind in sixteen positions: a lane of 0xFF for each.
-template <char code>
-[[gnu::always_inline]] inline textio::Bytes16 of_kind(textio::Bytes16 codes) {
+[[gnu::always_inline]] inline textio::Bytes16 of_kind(char code, textio::Bytes16 codes) {
   return textio::equal16(codes, textio::every16(static_cast<unsigned char>(code)));
 }
 
@@ -25,24 +25,24 @@ template <char code>
 // kind are the rest.
 void count_rows(PendingCodeCounts& pending) {
   for (int first = 0; first < pending.widest; first += 16) {
-    textio::Bytes16 keyed{}, a{}, b{}, c{}, d{}, e{}, none{};  // a lane of 0xFF subtracted adds 1
+    // Per kind, a lane of 0xFF subtracted adds 1.
+    std::array<textio::Bytes16, coursefile::other_code> kinds{};
+    textio::Bytes16 none{};
     const char* at = pending.codes.data() + first;
     for (int row = 0; row < pending.records; ++row, at += Row::row_size) {
       const textio::Bytes16 codes = textio::load16(at);
-      keyed -= of_kind<'.'>(codes);
-      a -= of_kind<'1'>(codes);
-      b -= of_kind<'2'>(codes);
-      c -= of_kind<'3'>(codes);
-      d -= of_kind<'4'>(codes);
-      e -= of_kind<'5'>(codes);
-      none -= of_kind<'-'>(codes);
+      kinds[coursefile::keyed_code] -= of_kind('.', codes);
+      for (int option = 0; option < coursefile::option_count; ++option) {
+        kinds[static_cast<std::size_t>(coursefile::option_a_code + option)] -=
+            of_kind(coursefile::option_digits[static_cast<std::size_t>(option)], codes);
+      }
+      none -= of_kind('-', codes);
     }
-    const textio::Bytes16 kinds[] = {keyed, a, b, c, d, e};
     for (int lane = 0; lane < 16 && first + lane < coursefile::checked_questions; ++lane) {
       auto& question = pending.counted[static_cast<std::size_t>(first + lane)];
       int others = pending.records - none[lane];
-      for (int kind = 0; kind < coursefile::other_code; ++kind) {
-        question[static_cast<std::size_t>(kind)] += kinds[kind][lane];
+      for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        question[kind] += kinds[kind][lane];
         others -= kinds[kind][lane];
       }
       question[coursefile::other_code] += static_cast<std::uint64_t>(others);

@@ -1,7 +1,8 @@
 // What the key check counts while answers are coded: the codes written at
 // each question's position, by kind (coursefile::CodeKind). Both ways of
 // coding put each student record's codes for questions 1 to 100 in a row
-// of their own, one byte per position; every 255 records the rows are
+// of their own, one byte per position; every 255 records (a byte vector's
+// lane counts as many) the rows are
 // counted a column of sixteen positions at a time, down all rows, and at
 // the end of the reading the counts go into the run's tally. Counting so
 // costs the one pass a copy of its codes and a few vector steps per sixteen
@@ -14,12 +15,14 @@
 #include <vector>
 
 #include "coursefile/run_tally.hpp"
+#include "textio/byte_vectors.hpp"
 
 namespace output {
 
 struct PendingCodeCounts {
-  static constexpr int rows = 255;      // a byte counts as many records
-  static constexpr int row_size = 112;  // questions 1 to 100, and room to a whole sixteen
+  static constexpr int rows = textio::lane_count_most;  // a byte counts as many records
+  // Questions 1 to 100, and room to a whole sixteen.
+  static constexpr int row_size = (coursefile::checked_questions + 15) / 16 * 16;
   // Row r holds record r's codes, a byte per position: the code when it is
   // one byte long, another_code for a longer one, "-" where the record has
   // none.

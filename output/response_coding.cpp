@@ -49,12 +49,6 @@ void take_key_bytes(const coursefile::CourseValues& values, StudentCoding& codin
   }
 }
 
-std::string option_digits(std::string_view answer) {
-  std::string codes(answer.size(), ' ');
-  codes::put_option_digits(codes.data(), answer);
-  return codes;
-}
-
 void append_codes_from_field_list(const textio::SplitLine& split, const coursefile::CourseValues& values,
                                   StudentCoding& coding, std::string& out) {
   FieldList& field_list = coding.field_list;
