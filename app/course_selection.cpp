@@ -16,10 +16,7 @@ namespace {
 constexpr std::string_view course_pattern = "*.gbk";
 constexpr int normal_files = 0;
 
-void print_line(console::Console& console, std::string_view text) {
-  console::print_text(console, text);
-  console::line_end(console);
-}
+using console::print_line;
 
 std::string input_box(const std::string& first_text, const std::string& second_text) {
   const std::int32_t row = dialogs::LocOfRow(15);

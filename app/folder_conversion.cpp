@@ -17,10 +17,7 @@ namespace {
 
 using Result = CourseOutcome::Result;
 
-void print_line(console::Console& console, std::string_view text) {
-  console::print_text(console, text);
-  console::line_end(console);
-}
+using console::print_line;
 
 // The run's one wait, where an operator watches: a plain run never waits.
 void wait_on_terminal(console::Console& console) {

@@ -170,6 +170,11 @@ void line_end(Console& console) {
   plain_write(console, "\n");
 }
 
+void print_line(Console& console, std::string_view text) {
+  print_text(console, text);
+  line_end(console);
+}
+
 void set_title(Console& console, std::string_view title) {
   // The plain form has no window whose title could be set.
   if (console.form == Form::terminal) terminal::set_title(title);

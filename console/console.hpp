@@ -51,6 +51,8 @@ void clear_screen(Console& console);
 void print_text(Console& console, std::string_view text);
 void print_number(Console& console, long double value);
 void line_end(Console& console);
+// The text, then the end of its line.
+void print_line(Console& console, std::string_view text);
 void set_title(Console& console, std::string_view title);
 
 // Waits for a key press or a selected mouse button press; what was pressed

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ static_assert(answer_key_size == checked_questions);
 // student record; a student record's answer count is its separating commas
 // minus this.
 constexpr int fields_before_answers = 8;
+
+// The header record's fields that declare the numbers of questions and of
+// students.
+constexpr std::size_t header_questions_field = 9;
+constexpr std::size_t header_students_field = 10;
 
 // Field 1 of each kind of record.
 constexpr std::string_view answer_key_tag = "SH3";

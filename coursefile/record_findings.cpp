@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "coursefile/options.hpp"
 #include "textio/strings.hpp"
 
 namespace coursefile {
@@ -68,7 +69,7 @@ void note_student_findings(std::string_view line, const textio::SplitLine& split
     at = field.after + 1;
     if (n <= fields_before_answers || value.empty()) continue;
     any_answer = true;
-    if (value.size() == 1 && is_option_letter(value[0])) continue;
+    if (value.size() == 1 && is_option_letter(upper_option(value[0]))) continue;
     if (odd.count++ == 0) {
       odd.first = n - fields_before_answers;
       odd.answer = value;

@@ -24,9 +24,6 @@ std::string record_named(std::uint64_t line_number, std::string_view student_num
 // cuts it, each control byte shown as '?'.
 std::string quoted_text(std::string_view text);
 
-// Whether a one-byte answer is one of a to e in either case.
-inline bool is_option_letter(char c) { return (c >= 'a' && c <= 'e') || (c >= 'A' && c <= 'E'); }
-
 // Notes the findings of the student record on the line last read: an empty
 // sheet, answers that are not one letter, text after the last comma, a
 // comma in field 2 or 3. split holds at least the line's fields 1 to 3 and

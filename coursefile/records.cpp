@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "coursefile/dat_line.hpp"
+#include "coursefile/options.hpp"
 #include "coursefile/operator_wait.hpp"
 #include "textio/strings.hpp"
 
@@ -20,16 +21,10 @@ static_assert(std::ranges::all_of(version_student_numbers, [](std::string_view n
 
 // "a".."e" as the whole entry become "A".."E"; anything else stays.
 std::string key_letter(std::string_view entry) {
-  if (entry.size() == 1 && entry[0] >= 'a' && entry[0] <= 'e') {
-    return std::string(1, static_cast<char>(entry[0] - 'a' + 'A'));
-  }
-  return std::string(entry);
+  return entry.size() == 1 ? std::string(1, upper_option(entry[0])) : std::string(entry);
 }
 
-void print_line(console::Console& console, std::string_view text) {
-  console::print_text(console, text);
-  console::line_end(console);
-}
+using console::print_line;
 
 void warn_question_count(console::Console& console, textio::ChannelTable& channels, std::string_view course_file_name) {
   console::print_text(console, "   filename= ");
@@ -69,8 +64,8 @@ void take_answer_key(const textio::SplitLine& line, CourseValues& values) {
 }
 
 void take_header(const textio::SplitLine& line, CourseValues& values, console::Console& console) {
-  const std::int64_t questions = unwrapped_number_field(line, 9);
-  const std::int64_t students = unwrapped_number_field(line, 10);
+  const std::int64_t questions = unwrapped_number_field(line, header_questions_field);
+  const std::int64_t students = unwrapped_number_field(line, header_students_field);
   values.declared_questions = textio::wrap16(questions);
   values.current_questions = values.declared_questions;
   values.declared_students = textio::wrap16(students);

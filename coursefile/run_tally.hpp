@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "coursefile/options.hpp"
+
 namespace coursefile {
 
 constexpr std::size_t kept_warned_records = 20;
@@ -26,7 +28,7 @@ constexpr int checked_questions = 100;
 
 // The codes the key check counts at a question's position: "." (keyed),
 // "1" to "5" (options A to E), and any other code but "-".
-enum CodeKind { keyed_code, option_a_code, option_e_code = option_a_code + 4, other_code, code_kinds };
+enum CodeKind { keyed_code, option_a_code, other_code = option_a_code + option_count, code_kinds };
 
 // For the key check: the student records by the answer count their codes
 // were written for (more than checked_questions counted as that many, none

@@ -10,10 +10,7 @@ namespace dialogs {
 
 namespace {
 
-void print_line(console::Console& console, std::string_view text) {
-  console::print_text(console, text);
-  console::line_end(console);
-}
+using console::print_line;
 
 // The item number a line gives (blanks around it allowed), or 0.
 std::size_t item_number(std::string_view line) {

@@ -18,26 +18,26 @@ namespace {
 
 int sign(std::int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-std::int64_t plain_count(std::string_view text, std::string_view pattern) {
-  if (pattern.empty() || pattern.size() > text.size()) return 0;
-  std::int64_t count = 0;
-  for (std::size_t at = text.find(pattern); at != std::string_view::npos;
-       at = text.find(pattern, at + pattern.size())) {
-    ++count;
-  }
-  return count;
-}
+// The replacement done by hand, a position at a time with no search,
+// stepping past each match: a model written apart from the library's.
+struct ByHand {
+  std::string text;
+  std::int64_t matches = 0;
+};
 
-std::string plain_replace(std::string_view text, std::string_view pattern, std::string_view replacement) {
-  if (pattern.empty()) return std::string(text);
-  std::string result;
+ByHand replaced_by_hand(std::string_view text, std::string_view pattern, std::string_view replacement) {
+  ByHand out;
   std::size_t at = 0;
-  for (std::size_t hit = text.find(pattern); hit != std::string_view::npos; hit = text.find(pattern, at)) {
-    result.append(text.substr(at, hit - at)).append(replacement);
-    at = hit + pattern.size();
+  while (at < text.size()) {
+    if (!pattern.empty() && text.size() - at >= pattern.size() && text.substr(at, pattern.size()) == pattern) {
+      out.text += replacement;
+      ++out.matches;
+      at += pattern.size();
+    } else {
+      out.text += text[at++];
+    }
   }
-  result.append(text.substr(at));
-  return result;
+  return out;
 }
 
 // A number written as optional blanks, an optional minus and up to 15
@@ -60,18 +60,15 @@ bool plain_integer(std::string_view text, std::int64_t& value) {
 }
 
 void check_string_laws(std::string_view text, std::string_view pattern, std::string_view replacement) {
-  const std::int64_t count = textio::count_occurrences(text, pattern);
-  require(count == plain_count(text, pattern), "occurrence count");
-
+  const ByHand expected = replaced_by_hand(text, pattern, replacement);
   const std::string replaced = textio::replace_all(text, pattern, replacement);
-  require(replaced == plain_replace(text, pattern, replacement), "replace all");
+  require(replaced == expected.text, "replace all");
   require(static_cast<std::int64_t>(replaced.size()) ==
               static_cast<std::int64_t>(text.size()) +
-                  count * (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(pattern.size())),
+                  expected.matches *
+                      (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(pattern.size())),
           "replace all length");
-  const std::string removed = textio::remove_all(text, pattern);
-  require(removed == (pattern.size() > text.size() ? std::string(text) : plain_replace(text, pattern, "")),
-          "remove all");
+  require(textio::remove_all(text, pattern) == replaced_by_hand(text, pattern, "").text, "remove all");
 
   require(textio::trim(text) == model::trim(text), "trim");
 
@@ -106,7 +103,6 @@ void check_line(std::string line) {
   for (std::size_t n = 1; n <= kept + 2; ++n) {
     const std::string expected = model::field(line, n);
     require(textio::field_of(split, n) == (n <= kept ? expected : std::string()), "split field");
-    if (n <= 12) require(textio::field(line, n) == expected, "single field");
   }
 
   for (std::size_t n = 1; n <= split.fields.size() && n <= 12; ++n) {

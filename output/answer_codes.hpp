@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "coursefile/options.hpp"
 #include "textio/byte_vectors.hpp"
+#include "textio/fields.hpp"
 
 namespace output::codes {
 
@@ -20,7 +22,7 @@ namespace output::codes {
 // the comma that ends it when it is empty; a key entry is held as one byte
 // (KeyBytes in response_coding.hpp) in the same way, an empty entry as a
 // comma, so that an empty answer to an empty entry is keyed.
-inline constexpr char empty_answer = ',';
+inline constexpr char empty_answer = textio::comma;
 
 // Each byte's upper-case reading (a..e only), its code when not keyed, and
 // its code when not keyed in the one pass's reading (empty_answer: "-"),
@@ -37,10 +39,10 @@ constexpr ByteTables make_byte_tables() {
   ByteTables tables;
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
-    const char upper = c >= 'a' && c <= 'e' ? static_cast<char>(c - 'a' + 'A') : c;
+    const char upper = coursefile::upper_option(c);
     const auto at = static_cast<std::size_t>(b);
     tables.upper[at] = upper;
-    tables.digit[at] = upper >= 'A' && upper <= 'E' ? static_cast<char>(upper - 'A' + '1') : c;
+    tables.digit[at] = coursefile::is_option_letter(upper) ? coursefile::option_digit(upper) : c;
     tables.short_code[at] = c == empty_answer ? '-' : tables.digit[at];
   }
   return tables;
@@ -83,23 +85,23 @@ inline char code_short_answer(char answer, char key_byte) {
 char* code_longer_answer(std::string_view answer, std::string_view key, bool& keyed, char* out, std::string& codes,
                          std::size_t positions_after);
 
-// The codes of sixteen answers of at most one byte in the one pass's
-// reading (each its byte, or empty_answer) against sixteen key bytes: the
-// byte tables above, computed; lane by lane as code_short_answer.
 // 0xFF in each lane whose byte is one of the letters a to e in either case.
 [[gnu::always_inline]] inline textio::Bytes16 option_letters16(textio::Bytes16 bytes) {
   using textio::every16;
   // Setting the 0x20 bit makes A..E into a..e and no other byte into one
   // of them (empty_answer has it set already).
-  return textio::below16((bytes | every16(0x20)) - every16('a'), every16(5));
+  return textio::below16((bytes | every16(0x20)) - every16('a'), every16(coursefile::option_count));
 }
 
+// The codes of sixteen answers of at most one byte in the one pass's
+// reading (each its byte, or empty_answer) against sixteen key bytes: the
+// byte tables above, computed; lane by lane as code_short_answer.
 [[gnu::always_inline]] inline textio::Bytes16 short_answer_codes(textio::Bytes16 answers, textio::Bytes16 key) {
   using textio::equal16;
   using textio::every16;
   const textio::Bytes16 option = option_letters16(answers);
   const textio::Bytes16 read_as = answers & ~(option & every16(0x20));  // a..e as A..E
-  const textio::Bytes16 digits = read_as - (option & every16('A' - '1'));
+  const textio::Bytes16 digits = read_as - (option & every16('A' - coursefile::option_digits[0]));
   // An empty answer is no option: its digit is the comma, one below "-".
   static_assert(empty_answer + 1 == '-');
   const textio::Bytes16 unkeyed = digits - equal16(answers, every16(empty_answer));
@@ -116,8 +118,7 @@ char* code_longer_answer(std::string_view answer, std::string_view key, bool& ke
 }
 
 inline bool is_letter_or_comma(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  return static_cast<unsigned char>((b | 0x20) - 'a') < 5 || c == empty_answer;
+  return coursefile::is_option_letter(coursefile::upper_option(c)) || c == empty_answer;
 }
 
 // The one pass codes the answers of at most one byte a window of

@@ -1,8 +1,10 @@
 #include "output/code_counts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "coursefile/options.hpp"
 #include "textio/byte_vectors.hpp"
 
 namespace output {
@@ -11,12 +13,10 @@ namespace {
 
 using Row = PendingCodeCounts;
 
-static_assert(coursefile::keyed_code == 0 && coursefile::option_a_code == 1 && coursefile::option_e_code == 5 &&
-              coursefile::other_code == 6);
+static_assert(coursefile::option_a_code + coursefile::option_count == coursefile::other_code);
 
 // The codes of one kind in sixteen positions: a lane of 0xFF for each.
-template <char code>
-[[gnu::always_inline]] inline textio::Bytes16 of_kind(textio::Bytes16 codes) {
+[[gnu::always_inline]] inline textio::Bytes16 of_kind(char code, textio::Bytes16 codes) {
   return textio::equal16(codes, textio::every16(static_cast<unsigned char>(code)));
 }
 
@@ -27,26 +27,26 @@ void count_rows(PendingCodeCounts& pending, int total) {
   const int records = pending.records[static_cast<std::size_t>(total)];
   char* const rows = pending.rows_of_total[static_cast<std::size_t>(total)].get();
   for (int first = 0; first < pending.widest[static_cast<std::size_t>(total)]; first += 16) {
-    textio::Bytes16 keyed{}, a{}, b{}, c{}, d{}, e{}, none{};  // a lane of 0xFF subtracted adds 1
+    // Per kind, a lane of 0xFF subtracted adds 1.
+    std::array<textio::Bytes16, coursefile::other_code> kinds{};
+    textio::Bytes16 none{};
     const char* at = rows + first;
     for (int row = 0; row < records; ++row, at += Row::row_size) {
       const textio::Bytes16 codes = textio::load16(at);
-      keyed -= of_kind<'.'>(codes);
-      a -= of_kind<'1'>(codes);
-      b -= of_kind<'2'>(codes);
-      c -= of_kind<'3'>(codes);
-      d -= of_kind<'4'>(codes);
-      e -= of_kind<'5'>(codes);
-      none -= of_kind<'-'>(codes);
+      kinds[coursefile::keyed_code] -= of_kind('.', codes);
+      for (int option = 0; option < coursefile::option_count; ++option) {
+        kinds[static_cast<std::size_t>(coursefile::option_a_code + option)] -=
+            of_kind(coursefile::option_digits[static_cast<std::size_t>(option)], codes);
+      }
+      none -= of_kind('-', codes);
     }
-    const textio::Bytes16 kinds[] = {keyed, a, b, c, d, e};
     for (int lane = 0; lane < 16 && first + lane < coursefile::checked_questions; ++lane) {
       const auto q = static_cast<std::size_t>(first + lane);
       auto& question = pending.counted[q];
       int others = records - none[lane];
-      for (int kind = 0; kind < coursefile::other_code; ++kind) {
+      for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         const auto chosen = static_cast<std::uint64_t>(kinds[kind][lane]);
-        question[static_cast<std::size_t>(kind)] += chosen;
+        question[kind] += chosen;
         others -= kinds[kind][lane];
         // A keyed code at a keyed letter is part of the total: the rest
         // score leaves it out.
@@ -85,8 +85,7 @@ inline void end_row(PendingCodeCounts& pending, std::size_t total, int positions
 void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValues& values) {
   for (int q = 1; q <= coursefile::checked_questions; ++q) {
     const std::string_view entry = coursefile::key_entry(values, q);
-    const bool letter = entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'E';
-    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = letter ? static_cast<char>(0xFF) : 0;
+    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = coursefile::option_of(entry) ? static_cast<char>(0xFF) : 0;
   }
 }
 
@@ -106,12 +105,12 @@ void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
   const char* const letters = pending.keyed_letters.data();
   textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
   for (int at = 0; at < whole; at += 16) {
-    keyed -= of_kind<'.'>(textio::load16(codes + at)) & textio::load16(letters + at);
+    keyed -= of_kind('.', textio::load16(codes + at)) & textio::load16(letters + at);
   }
   if (whole < positions) {
     static constexpr char from_lane[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    keyed -= of_kind<'.'>(textio::load16(codes + last)) & textio::load16(letters + last) &
+    keyed -= of_kind('.', textio::load16(codes + last)) & textio::load16(letters + last) &
              textio::load16(from_lane + 16 - (whole - last));
   }
   const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
@@ -128,7 +127,7 @@ void end_counted_record(PendingCodeCounts& pending, int positions) {
   textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
   for (int first = 0; first < positions; first += 16) {
     keyed -=
-        of_kind<'.'>(textio::load16(pending.row.data() + first)) & textio::load16(pending.keyed_letters.data() + first);
+        of_kind('.', textio::load16(pending.row.data() + first)) & textio::load16(pending.keyed_letters.data() + first);
   }
   const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
   char* const row = row_of_total(pending, total);

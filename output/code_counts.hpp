@@ -5,7 +5,7 @@
 // position, and end it with end_counted_record, which counts the record's
 // keyed codes (its total: "." where the key entry is one of A to E) and
 // moves the row to the rows of records with that total. Every 255 records
-// of one total, and at the end of the reading, those rows are counted a
+// of one total (a byte vector's lane counts as many), and at the end of the reading, those rows are counted a
 // column of sixteen positions at a time, down all rows; a count times the
 // total is the rest scores of those records. Counting so costs the one pass
 // a copy of its codes and a few vector steps per sixteen codes of each
@@ -19,12 +19,14 @@
 
 #include "coursefile/course_values.hpp"
 #include "coursefile/run_tally.hpp"
+#include "textio/byte_vectors.hpp"
 
 namespace output {
 
 struct PendingCodeCounts {
-  static constexpr int rows = 255;                                  // a byte counts as many records
-  static constexpr int row_size = 112;                              // questions 1 to 100, and room to a whole sixteen
+  static constexpr int rows = textio::lane_count_most;  // a byte counts as many records
+  // Questions 1 to 100, and room to a whole sixteen.
+  static constexpr int row_size = (coursefile::checked_questions + 15) / 16 * 16;
   static constexpr int totals = coursefile::checked_questions + 1;  // a record's total: 0 to 100
   // The row of the record being coded, a byte per position: the code when
   // it is one byte long, another_code for a longer one, "-" where the

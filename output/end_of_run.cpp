@@ -1,16 +1,16 @@
 #include "output/end_of_run.hpp"
 
+#include <optional>
+
 #include "coursefile/operator_wait.hpp"
+#include "coursefile/options.hpp"
 #include "coursefile/records.hpp"
 
 namespace output {
 
 namespace {
 
-void print_line(console::Console& console, std::string_view text) {
-  console::print_text(console, text);
-  console::line_end(console);
-}
+using console::print_line;
 
 void check_student_count(const coursefile::CourseValues& values, std::string_view course_file_name,
                          console::Console& console, textio::ChannelTable& channels) {
@@ -46,11 +46,8 @@ void report_failures(console::Console& console, textio::ChannelTable& channels) 
 }  // namespace
 
 std::string_view ans_line(std::string_view key_entry) {
-  static constexpr std::string_view digits[] = {"1", "2", "3", "4", "5"};
-  if (key_entry.size() == 1 && key_entry[0] >= 'A' && key_entry[0] <= 'E') {
-    return digits[key_entry[0] - 'A'];
-  }
-  return key_entry;
+  const std::optional<int> option = coursefile::option_of(key_entry);
+  return option ? coursefile::option_digits.substr(static_cast<std::size_t>(*option), 1) : key_entry;
 }
 
 int end_run(const coursefile::CourseValues& values, std::string_view course_file_name, console::Console& console,

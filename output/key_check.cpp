@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "coursefile/options.hpp"
+
 namespace output {
 
 namespace {
@@ -12,13 +14,7 @@ namespace {
 // Fewer students than this answering a question tell nothing about it.
 constexpr std::uint64_t fewest_answering = 10;
 
-constexpr std::string_view option_letters = "ABCDE";
-
-// The option a key entry names, 0 for A; nullopt for any other entry.
-std::optional<int> option_of(std::string_view entry) {
-  if (entry.size() != 1 || option_letters.find(entry[0]) == std::string_view::npos) return std::nullopt;
-  return static_cast<int>(option_letters.find(entry[0]));
-}
+using coursefile::option_letters;
 
 std::string question_line(int q, std::string_view finding) {
   return " question " + std::to_string(q) + ": " + std::string(finding);
@@ -41,7 +37,7 @@ std::uint64_t percent(std::uint64_t score, std::uint64_t chosen, std::uint64_t o
 std::optional<std::string> finding(int q, int questions, std::string_view entry, std::uint64_t reached,
                                    const KindCounts& codes, const RestScores& scores) {
   if (reached == 0) return std::nullopt;
-  const std::optional<int> key = option_of(entry);
+  const std::optional<int> key = coursefile::option_of(entry);
   if (!key) {
     return question_line(
         q, entry.empty() ? std::string("no key") : "key \"" + coursefile::kept_text(entry) + "\" is not A to E");
@@ -57,7 +53,7 @@ std::optional<std::string> finding(int q, int questions, std::string_view entry,
   };
   const char key_letter = option_letters[static_cast<std::size_t>(*key)];
   int most = *key == 0 ? 1 : 0;
-  for (int option = most + 1; option < 5; ++option) {
+  for (int option = most + 1; option < coursefile::option_count; ++option) {
     if (option != *key && chosen(option) > chosen(most)) most = option;
   }
   const std::uint64_t keyed = codes[coursefile::keyed_code];

@@ -41,7 +41,7 @@ enum class Step {
 // The end of the field at `at`: its comma, or the first byte that is no
 // letter a to e (the CR of the line end among them), or end.
 const char* field_end(const char* at, const char* const end) {
-  while (at < end && *at != ',' && is_letter_or_comma(*at)) ++at;
+  while (at < end && *at != textio::comma && is_letter_or_comma(*at)) ++at;
   return at;
 }
 
@@ -56,9 +56,9 @@ const char* count_commas(const char* at, const char* const end, std::int64_t& co
   for (; end - at >= 16; at += 16) {
     const Bytes16 bytes = textio::load16(at);
     if (textio::any_set(codes::no_letter_nor_comma(bytes))) break;
-    commas += textio::byte_sum(textio::equal16(bytes, every16(',')) & every16(1));
+    commas += textio::byte_sum(textio::equal16(bytes, every16(textio::comma)) & every16(1));
   }
-  for (; at < end && is_letter_or_comma(*at); ++at) commas += *at == ',' ? 1 : 0;
+  for (; at < end && is_letter_or_comma(*at); ++at) commas += *at == textio::comma ? 1 : 0;
   return at;
 }
 
@@ -109,7 +109,8 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     const auto unusual = [](Bytes16 bytes) {
       return textio::below16(bytes, every16(textio::blank)) | textio::equal16(bytes, every16(textio::double_quote));
     };
-    std::uint32_t commas = textio::bits32(textio::equal16(first, every16(',')), textio::equal16(second, every16(',')));
+    std::uint32_t commas =
+        textio::bits32(textio::equal16(first, every16(textio::comma)), textio::equal16(second, every16(textio::comma)));
     std::uint32_t unusual_bytes = 0;
     std::uint32_t opening = 0;        // opening quotes
     std::uint32_t quoted_commas = 0;  // commas that separate nothing
@@ -153,7 +154,7 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     if (field_begin == end) return Step::more_bytes;
     const textio::FieldTaken taken = textio::take_field(field_begin, end, stops_fields);
     if (taken.after == end) return Step::more_bytes;
-    if (*taken.after != ',') return Step::general_way;
+    if (*taken.after != textio::comma) return Step::general_way;
     if (field == 2) fields.field_2 = taken.value;
     if (field == 3) fields.field_3 = taken.value;
     field_begin = taken.after + 1;
@@ -182,7 +183,7 @@ enum class FieldsEnd {
 FieldsEnd code_fields_one_by_one(Answers& answers) {
   while (answers.coded < answers.to_code) {
     const char* const stop = field_end(answers.at, answers.end);
-    if (stop == answers.end || *stop != ',') return FieldsEnd::stopped;
+    if (stop == answers.end || *stop != textio::comma) return FieldsEnd::stopped;
     const std::string_view answer(answers.at, static_cast<std::size_t>(stop - answers.at));
     if (answer.size() > 1) return FieldsEnd::not_short;
     const int q = ++answers.coded;
@@ -248,14 +249,14 @@ Step take_line_end(const char* const at, const char* const end, const char line_
 bool starts_student_line(const char* line, const char* end) {
   const std::size_t tag = coursefile::student_tag.size();
   return static_cast<std::size_t>(end - line) > tag && std::memcmp(line, coursefile::student_tag.data(), tag) == 0 &&
-         line[tag] == ',';
+         line[tag] == textio::comma;
 }
 
 // Whether the bytes from `line` to `end` may be the start of a student line.
 bool may_start_student_line(const char* line, const char* end) {
   const std::size_t present = std::min(static_cast<std::size_t>(end - line), coursefile::student_tag.size() + 1);
   return std::memcmp(line, coursefile::student_tag.data(), std::min(present, coursefile::student_tag.size())) == 0 &&
-         (present <= coursefile::student_tag.size() || line[coursefile::student_tag.size()] == ',');
+         (present <= coursefile::student_tag.size() || line[coursefile::student_tag.size()] == textio::comma);
 }
 
 // Converts the line that starts at `line`, read up to `end`, if it is a

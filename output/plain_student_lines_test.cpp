@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "coursefile/options.hpp"
 #include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -282,7 +283,9 @@ TEST_F(PlainStudentLines, CodeAsTheFieldListDoes) {
     for (std::size_t at = answers_begin + 1; at < record.size(); at = record.find(',', at) + 1) {
       const std::size_t comma = record.find(',', at);
       const std::string_view answer(record.data() + at, (comma == std::string::npos ? record.size() : comma) - at);
-      if (answer.size() > 1 || (answer.size() == 1 && !coursefile::is_option_letter(answer[0]))) plain = false;
+      if (answer.size() > 1 ||
+          (answer.size() == 1 && !coursefile::is_option_letter(coursefile::upper_option(answer[0]))))
+        plain = false;
       if (!answer.empty()) any_answer = true;
       if (comma == std::string::npos) break;
     }

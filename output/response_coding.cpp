@@ -50,12 +50,6 @@ void take_key_bytes(const coursefile::CourseValues& values, StudentCoding& codin
   }
 }
 
-std::string option_digits(std::string_view answer) {
-  std::string codes(answer.size(), ' ');
-  codes::put_option_digits(codes.data(), answer);
-  return codes;
-}
-
 namespace {
 
 // Appends the codes to out and puts the one-byte codes of questions 1 to

@@ -26,14 +26,17 @@ using coursefile::fields_before_answers;
 // Answer positions coded from the record; those beyond field 150 are "-".
 constexpr int coded_positions = field_list_size - fields_before_answers;
 
+// The field list's entries are 0 to 200; a student record fills 1 to 150.
+constexpr int field_list_last = 200;
+
 // Fields 1..150 of the current student record, trimmed; [0] and [151..200]
 // stay empty. A text is a view into the record's line, read with the option
 // letters a..e as upper case; keyed marks an answer equal to its key entry.
 // Two parallel arrays, so that filling them for every record is two block
 // copies.
 struct FieldList {
-  std::array<std::string_view, 201> text{};
-  std::array<bool, 201> keyed{};
+  std::array<std::string_view, field_list_last + 1> text{};
+  std::array<bool, field_list_last + 1> keyed{};
 };
 
 // Key entry q as one byte at [q - 1], for the one pass, which reads an
@@ -49,7 +52,7 @@ using KeyBytes = std::array<char, key_bytes_size>;
 
 constexpr KeyBytes key_bytes_of_no_key() {
   KeyBytes bytes{};
-  bytes.fill(',');
+  bytes.fill(codes::empty_answer);
   return bytes;
 }
 
@@ -66,10 +69,6 @@ struct StudentCoding {
 // Takes the run's answer key into coding.key_bytes. Due after every
 // answer-key record, before the next student record is coded.
 void take_key_bytes(const coursefile::CourseValues& values, StudentCoding& coding);
-
-// The code of one answer that is not keyed: each option letter, in either
-// case, becomes its digit; any other byte stays.
-std::string option_digits(std::string_view answer);
 
 // Appends to out the codes of answer positions 1 to the record's answer
 // count, the general way, and counts them for the key check. split holds

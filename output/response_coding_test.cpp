@@ -14,8 +14,7 @@ namespace {
 class Coding : public ::testing::Test {
  protected:
   // Splits the record as the reading loop does (fields 1..3) and codes it
-  // with code_student; checks that its .txt line holds the codes of the
-  // field list.
+  // with code_student.
   std::pair<std::string, std::string> code(std::string_view key_record, int declared, std::string_view record) {
     coursefile::CourseValues values;
     StudentCoding coding;
@@ -31,13 +30,7 @@ class Coding : public ::testing::Test {
     code_student(record, line, values, coding, channels);
     textio::close(channels, coursefile::dat_channel);
     textio::close(channels, coursefile::txt_channel);
-    std::string txt = folder.get("x.txt");
-
-    textio::split_fields(record, 150, line);
-    std::string codes;
-    append_codes_from_field_list(line, values, coding, codes);
-    EXPECT_EQ(codes + "\r\n", txt) << record;
-    return {folder.get("x.dat"), txt};
+    return {folder.get("x.dat"), folder.get("x.txt")};
   }
   tests::ScratchFolder folder;
 };

@@ -2,22 +2,12 @@
 #include <sys/stat.h>
 
 #include "platform/file_search.hpp"
+#include "textio/directory_stream_posix.hpp"
 #include "textio/file_system.hpp"
 
 namespace platform {
 
 namespace {
-
-// Closes the directory stream on every way out.
-struct DirectoryStream {
-  DIR* stream;
-  explicit DirectoryStream(const std::string& path) : stream(::opendir(path.c_str())) {}
-  ~DirectoryStream() {
-    if (stream != nullptr) ::closedir(stream);
-  }
-  DirectoryStream(const DirectoryStream&) = delete;
-  DirectoryStream& operator=(const DirectoryStream&) = delete;
-};
 
 // Only regular files are normal files here: a directory has the directory
 // attribute, and a FIFO, socket or device counts as a system file, so that a
@@ -41,7 +31,7 @@ std::vector<DirectoryEntry> matching_entries(std::string_view pattern) {
 
   std::vector<DirectoryEntry> entries;
   const std::string resolved = directory.empty() ? std::string() : textio::os::resolve_name(directory);
-  DirectoryStream dir(resolved.empty() ? std::string(".") : resolved);
+  const textio::os::DirectoryStream dir(resolved.empty() ? std::string(".") : resolved);
   if (dir.stream == nullptr) return entries;
   while (const dirent* entry = ::readdir(dir.stream)) {
     const std::string name(entry->d_name);

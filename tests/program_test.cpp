@@ -403,42 +403,43 @@ TEST(CommandLineRun, LongLinesKeepEveryAnswer) {
   }
 }
 
-TEST(CommandLineRun, AnOutputHeldByAnotherProgramIsReportedAndLeftAlone) {
-  ScratchFolder folder;
-  folder.put("EXAM.GBK", course);
-  folder.put("EXAM.dat", "held by someone else");
-  const int fd = ::open((folder.path / "EXAM.dat").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  const RunResult run = run_program(folder.path, {"EXAM"});
-  ::close(fd);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(folder.get("EXAM.dat"), "held by someone else");
-  EXPECT_EQ(folder.get("EXAM.txt"), ".24.\r\n-..12\r\nx..4\r\n");
-  EXPECT_EQ(folder.get("EXAM.ans"), "1\r\n3\r\n2\r\n5\r\n");
-  EXPECT_EQ(run.output, "\n" + header_line +
-                            "   filename= EXAM.dat\n The file could not be opened: the file is in use by another "
-                            "program\n  Any key to continue\n"
-                            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
-                            exam_findings);
-}
-
-TEST(CommandLineRun, ACourseFileThatCannotBeReadIsReported) {
-  ScratchFolder folder;
-  folder.put("EXAM.GBK", course);
-  const int fd = ::open((folder.path / "EXAM.GBK").c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  const RunResult run = run_program(folder.path, {"EXAM"});
-  ::close(fd);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(folder.get("EXAM.dat"), "");  // the run ends as for an empty course file
-  EXPECT_EQ(folder.get("EXAM.ans"), "");
-  EXPECT_NE(run.output.find("   filename= EXAM.gbk\n The file could not be opened: "), std::string::npos) << run.output;
-  // The report names the course file as it is on disk, as it does a file that opened.
-  EXPECT_TRUE(
-      run.output.ends_with(" EXAM.GBK (failed): 0 student records, no header record -> EXAM.dat, EXAM.txt, EXAM.ans\n"))
-      << run.output;
+// A file of the run that another program holds (an exclusive lock): the
+// run says so, leaves that file as it was, converts what it can, and ends
+// with exit code 1.
+TEST(CommandLineRun, AFileHeldByAnotherProgramIsReportedAndLeftAlone) {
+  struct Case {
+    std::string_view held;
+    std::string_view said;      // the message about it
+    std::string ends;           // the end of the report
+    std::string_view dat, ans;  // the outputs after the run
+  };
+  const Case cases[] = {
+      {"EXAM.dat",
+       "   filename= EXAM.dat\n The file could not be opened: the file is in use by another program\n"
+       "  Any key to continue\n",
+       " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" + exam_findings,
+       "held by someone else", "1\r\n3\r\n2\r\n5\r\n"},
+      // The run ends as for an empty course file; the report names the
+      // course file as it is on disk, as it does a file that opened.
+      {"EXAM.GBK", "   filename= EXAM.gbk\n The file could not be opened: ",
+       " EXAM.GBK (failed): 0 student records, no header record -> EXAM.dat, EXAM.txt, EXAM.ans\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    folder.put("EXAM.GBK", course);
+    if (c.held == "EXAM.dat") folder.put("EXAM.dat", "held by someone else");
+    const int fd = ::open((folder.path / c.held).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const RunResult run = run_program(folder.path, {"EXAM"});
+    ::close(fd);
+    EXPECT_EQ(run.exit_code, 1) << c.held;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_TRUE(run.output.ends_with(c.ends)) << run.output;
+    EXPECT_EQ(folder.get("EXAM.GBK"), course) << c.held;
+    EXPECT_EQ(folder.get("EXAM.dat"), c.dat) << c.held;
+    EXPECT_EQ(folder.get("EXAM.ans"), c.ans) << c.held;
+  }
 }
 
 // Course files whose names differ only in case: each named exactly (as

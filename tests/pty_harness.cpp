@@ -37,6 +37,10 @@ int on_termprop(VTermProp prop, VTermValue* value, void* user) {
 // libvterm marks the right half of a double-width character this way.
 constexpr uint32_t right_half = 0xFFFFFFFF;
 
+// The cell's characters as UTF-8, encoded here rather than by
+// console::append_utf8 on purpose: the harness checks what the program drew,
+// so it must not share the program's encoder, whose fault it would then
+// repeat.
 std::string cell_chars(const VTermScreenCell& cell) {
   if (cell.chars[0] == right_half) return {};
   std::string text;

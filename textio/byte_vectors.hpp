@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace textio {
@@ -34,6 +35,10 @@ using Words2 = std::uint64_t __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline void store16(char* at, Bytes16 bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
 [[gnu::always_inline]] inline Bytes16 every16(unsigned char b) { return Bytes16{} + b; }
+
+// A lane used as a counter (a mask of 0xFF subtracted adds 1) takes this
+// many additions before it wraps: counts kept so are added up by then.
+inline constexpr int lane_count_most = std::numeric_limits<unsigned char>::max();
 
 // 0xFF in each byte where a and b agree (or where a < b, unsigned), 0 elsewhere.
 [[gnu::always_inline]] inline Bytes16 equal16(Bytes16 a, Bytes16 b) { return reinterpret_cast<Bytes16>(a == b); }

@@ -17,7 +17,7 @@ constexpr std::uint64_t every_byte(unsigned char b) { return 0x0101010101010101U
 // the eight-byte word is a comma: eight bytes tested by a few word operations
 // (no carry crosses from one byte into the next).
 std::uint64_t comma_bits(std::uint64_t word) {
-  const std::uint64_t zero_where_comma = word ^ every_byte(',');
+  const std::uint64_t zero_where_comma = word ^ every_byte(comma);
   const std::uint64_t low7 = every_byte(0x7F);
   return ~(((zero_where_comma & low7) + low7) | zero_where_comma | low7);
 }
@@ -43,13 +43,13 @@ struct LineScan {
 
 // Adds one block of sixteen bytes to the scan.
 void scan_bytes(Bytes16 bytes, Bytes16& commas, Bytes16& unusual) {
-  commas -= equal16(bytes, every16(','));
-  unusual |= equal16(bytes, every16(blank)) | equal16(bytes, every16('"'));
+  commas -= equal16(bytes, every16(comma));
+  unusual |= equal16(bytes, every16(blank)) | equal16(bytes, every16(double_quote));
 }
 
-// A one-byte count holds 255 at most: the counts are added up after at
-// most 255 blocks, the last short block of a line among them.
-constexpr int blocks_per_count = 255;
+// The counts are added up after at most lane_count_most blocks, the last
+// short block of a line among them.
+constexpr int blocks_per_count = lane_count_most;
 
 LineScan scan_line(const char* at, const char* const end) {
   LineScan scan;
@@ -87,14 +87,14 @@ void split_between_commas(const char* at, const char* const end, std::size_t max
   if constexpr (words_in_byte_order) {
     for (; end - at >= 8 && slot != last; at += 8) {
       for (std::uint64_t bits = comma_bits(load_word(at)); bits != 0 && slot != last; bits &= bits - 1) {
-        const char* const comma = at + std::countr_zero(bits) / 8;
-        *slot++ = {field_begin, static_cast<std::size_t>(comma - field_begin)};
-        field_begin = comma + 1;
+        const char* const separator = at + std::countr_zero(bits) / 8;
+        *slot++ = {field_begin, static_cast<std::size_t>(separator - field_begin)};
+        field_begin = separator + 1;
       }
     }
   }
   for (; at < end && slot != last; ++at) {
-    if (*at != ',') continue;
+    if (*at != comma) continue;
     *slot++ = {field_begin, static_cast<std::size_t>(at - field_begin)};
     field_begin = at + 1;
   }
@@ -132,13 +132,6 @@ void split_fields(std::string_view text, std::size_t max_fields, SplitLine& out)
     ++out.separators;
     at = field.after + 1;
   }
-}
-
-std::string field(std::string_view text, std::size_t n) {
-  if (n == 0) return {};
-  SplitLine split;
-  split_fields(text, n, split);
-  return std::string(field_of(split, n));
 }
 
 }  // namespace textio

@@ -12,6 +12,7 @@
 
 namespace textio {
 
+constexpr char comma = ',';         // separates fields
 constexpr char double_quote = '"';  // opens a quoted field
 constexpr char tab = '\t';          // a comma, wherever it stands in a course file line
 
@@ -46,13 +47,13 @@ FieldTaken take_field(const char* const at, const char* const end, Stops stops) 
     while (close < end && *close != double_quote && !stops(*close)) ++close;
     const std::string_view value(value_begin, static_cast<std::size_t>(close - value_begin));
     if (close == end || *close != double_quote) return {value, close, true};
-    const char* comma = close + 1;
-    while (comma < end && *comma != ',' && !stops(*comma)) ++comma;
-    return {value, comma, true};
+    const char* after = close + 1;
+    while (after < end && *after != comma && !stops(*after)) ++after;
+    return {value, after, true};
   }
-  const char* comma = at;
-  while (comma < end && *comma != ',' && !stops(*comma)) ++comma;
-  return {trim_right({at, static_cast<std::size_t>(comma - at)}), comma, false};
+  const char* after = at;
+  while (after < end && *after != comma && !stops(*after)) ++after;
+  return {trim_right({at, static_cast<std::size_t>(after - at)}), after, false};
 }
 
 // One pass over a line: the values of its first fields (views into the line)
@@ -78,8 +79,5 @@ void split_fields(std::string_view text, std::size_t max_fields, SplitLine& out)
 inline std::string_view field_of(const SplitLine& split, std::size_t n) {
   return n == 0 || n > split.fields.size() ? std::string_view{} : split.fields[n - 1];
 }
-
-// Field n of text by the same rule, for a single look-up.
-std::string field(std::string_view text, std::size_t n);
 
 }  // namespace textio

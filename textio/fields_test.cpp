@@ -7,6 +7,14 @@
 namespace textio {
 namespace {
 
+// Field n (from 1) of text, split keeping no more fields than needed.
+std::string field(std::string_view text, std::size_t n) {
+  if (n == 0) return {};
+  SplitLine split;
+  split_fields(text, n, split);
+  return std::string(field_of(split, n));
+}
+
 TEST(Field, FollowsTheDefaultFieldRule) {
   struct Case {
     std::string_view text;
@@ -71,11 +79,15 @@ TEST(SplitFields, KeepsOnlyTheFirstFieldsButCountsTheWholeLine) {
   EXPECT_EQ(field_of(split, 151), "");
 }
 
-TEST(SplitFields, AgreesWithSingleFieldLookUps) {
+TEST(SplitFields, GivesTheSameFieldsWhateverItKeeps) {
   const std::string_view line = " SD , \"1, 2\"x ,  n  ,,\"q\" , \"open, end";
+  const std::string_view expected[] = {"SD", "1, 2", "n", "", "q", "open, end", "", ""};
   SplitLine split;
   split_fields(line, 20, split);
-  for (std::size_t n = 1; n <= 8; ++n) EXPECT_EQ(field_of(split, n), field(line, n)) << n;
+  for (std::size_t n = 1; n <= 8; ++n) {
+    EXPECT_EQ(field_of(split, n), expected[n - 1]) << n;
+    EXPECT_EQ(field(line, n), expected[n - 1]) << n;
+  }
 }
 
 // A line without blanks or quotes is split a word at a time; one trailing

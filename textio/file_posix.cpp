@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "textio/directory_stream_posix.hpp"
 #include "textio/file_system.hpp"
 #include "textio/strings.hpp"
 
@@ -185,9 +186,9 @@ struct CaseMatches {
 
 CaseMatches case_matches_in(const std::string& dir, const std::string& component) {
   CaseMatches matches;
-  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return matches;
-  while (const dirent* entry = ::readdir(stream)) {
+  const DirectoryStream directory(dir.empty() ? std::string(".") : dir);
+  if (directory.stream == nullptr) return matches;
+  while (const dirent* entry = ::readdir(directory.stream)) {
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
     if (same_ignoring_case(name, component)) {
@@ -195,7 +196,6 @@ CaseMatches case_matches_in(const std::string& dir, const std::string& component
       ++matches.count;
     }
   }
-  ::closedir(stream);
   return matches;
 }
 

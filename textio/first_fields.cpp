@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "textio/fields.hpp"
+
 namespace textio {
 
 namespace {
@@ -19,7 +21,7 @@ void keep(FirstFieldReader& reader, char byte) {
     field.longer = true;
     return;
   }
-  field.text.append(reader.blanks, ' ');
+  field.text.append(reader.blanks, blank);
   field.text += byte;
   reader.blanks = 0;
 }
@@ -65,26 +67,26 @@ FirstFieldTaken take_first_field(FirstFieldReader& reader, std::string_view text
       return taken;
     }
     reader.in_line = true;
-    const bool comma = byte == ',' || byte == '\t';
+    const bool separates = byte == comma || byte == tab;
     switch (reader.part) {
       case Part::before_field:
-        if (byte == '"') {
+        if (byte == double_quote) {
           reader.part = Part::quoted;
-        } else if (comma) {
+        } else if (separates) {
           return field_ended(reader, at + 1);
-        } else if (byte != ' ') {
+        } else if (byte != blank) {
           reader.part = Part::unquoted;
           keep(reader, byte);
         }
         break;
       case Part::unquoted:
-        if (comma) return field_ended(reader, at + 1);
+        if (separates) return field_ended(reader, at + 1);
         keep(reader, byte);
         break;
       case Part::quoted:
         // What follows the closing quote, up to the next comma, is ignored.
-        if (byte == '"') return field_ended(reader, at + 1);
-        keep(reader, byte == '\t' ? ',' : byte);
+        if (byte == double_quote) return field_ended(reader, at + 1);
+        keep(reader, byte == tab ? comma : byte);
         break;
       case Part::rest_of_line: break;
     }

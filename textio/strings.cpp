@@ -16,16 +16,6 @@ int compare_bytes(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-std::int64_t count_occurrences(std::string_view text, std::string_view pattern) {
-  if (pattern.empty() || pattern.size() > text.size()) return 0;
-  std::int64_t count = 0;
-  for (std::size_t at = text.find(pattern); at != std::string_view::npos;
-       at = text.find(pattern, at + pattern.size())) {
-    ++count;
-  }
-  return count;
-}
-
 std::string replace_all(std::string_view text, std::string_view pattern, std::string_view replacement) {
   std::string result;
   if (pattern.empty() || pattern.size() > text.size()) return std::string(text);

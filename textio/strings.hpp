@@ -13,8 +13,6 @@ constexpr char blank = ' ';  // the only character that trimming removes
 // Unsigned byte order, then length: negative, zero or positive.
 int compare_bytes(std::string_view a, std::string_view b);
 
-// Non-overlapping occurrences of pattern, scanned from the left.
-std::int64_t count_occurrences(std::string_view text, std::string_view pattern);
 std::string replace_all(std::string_view text, std::string_view pattern, std::string_view replacement);
 std::string remove_all(std::string_view text, std::string_view pattern);
 

@@ -28,14 +28,6 @@ TEST(CompareBytes, OrdersByUnsignedBytesThenLength) {
   }
 }
 
-TEST(Occurrences, CountsWithoutOverlap) {
-  EXPECT_EQ(count_occurrences("aaaa", "aa"), 2);
-  EXPECT_EQ(count_occurrences("x,\"a,b\",c", ","), 3);  // a comma inside quotes counts here
-  EXPECT_EQ(count_occurrences("", "a"), 0);
-  EXPECT_EQ(count_occurrences("abc", ""), 0);
-  EXPECT_EQ(count_occurrences("ab", "abc"), 0);
-}
-
 TEST(ReplaceAll, ReplacesInOnePassCaseSensitively) {
   EXPECT_EQ(replace_all("banana", "a", "A"), "bAnAnA");
   EXPECT_EQ(replace_all("bAnana", "a", "A"), "bAnAnA");

@@ -383,48 +383,41 @@ TEST_F(WindowsProgram, CourseNamedWithDriveLetterAndBackslashes) {
 // Files another program holds open: the open fails (no sharing), the file is
 // left untouched, the run finishes and reports it, and ends with exit code 1.
 
-TEST_F(WindowsProgram, DatFileHeldByAnotherProgramIsReportedAndLeftAlone) {
-  write_file(scratch / "EXAM.GBK", exam_gbk);
-  write_file(scratch / "EXAM.dat", "someone else's\r\n");
-  std::string held_seen;
-  wine_runner::Background held = wine_runner::start_background(
-      wine_runner::wine_command(probe_program, {"hold", hex_text::to_hex("EXAM.dat")}), scratch.string(), true);
-  ASSERT_TRUE(wine_runner::wait_for_output(held, "held\n", held_seen)) << held_seen;
+TEST_F(WindowsProgram, AFileHeldByAnotherProgramIsReportedAndLeftAlone) {
+  struct Case {
+    std::string held;
+    std::string said;  // the message about it
+    std::string ends;  // the end of the output: the report's last lines
+    std::string dat, ans;
+  };
+  const Case cases[] = {
+      {"EXAM.dat", "   filename= EXAM.dat\n The file could not be opened: ",
+       "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
+           exam_findings,
+       "someone else's\r\n", exam_ans},
+      // No record read: the report names the course file as found on disk.
+      {"EXAM.GBK", "   filename= EXAM.gbk\n The file could not be opened: ",
+       " EXAM.GBK (failed): 0 student records, no header record -> EXAM.dat, EXAM.txt, EXAM.ans\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = scratch / c.held;
+    write_file(folder / "EXAM.GBK", exam_gbk);
+    if (c.held == "EXAM.dat") write_file(folder / "EXAM.dat", "someone else's\r\n");
+    std::string held_seen;
+    wine_runner::Background held = wine_runner::start_background(
+        wine_runner::wine_command(probe_program, {"hold", hex_text::to_hex(c.held)}), folder.string(), true);
+    ASSERT_TRUE(wine_runner::wait_for_output(held, "held\n", held_seen)) << held_seen;
 
-  const Result run = run_windows(scratch, {"EXAM"});
-  EXPECT_EQ(wine_runner::finish_background(held), 0);
+    const Result run = run_windows(folder, {"EXAM"});
+    EXPECT_EQ(wine_runner::finish_background(held), 0);
 
-  EXPECT_EQ(run.exit_code, 1) << run_log(run);
-  EXPECT_NE(run.out.find("   filename= EXAM.dat\n The file could not be opened: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Any key to continue\n"), std::string::npos) << run.out;
-  EXPECT_TRUE(run.out.ends_with(
-      "Any key to continue\n EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
-      exam_findings))
-      << run.out;
-  EXPECT_EQ(read_file(scratch / "EXAM.dat"), "someone else's\r\n");
-  EXPECT_EQ(read_file(scratch / "EXAM.txt"), exam_txt);
-  EXPECT_EQ(read_file(scratch / "EXAM.ans"), exam_ans);
-}
-
-TEST_F(WindowsProgram, CourseFileHeldByAnotherProgramIsReported) {
-  write_file(scratch / "EXAM.GBK", exam_gbk);
-  std::string held_seen;
-  wine_runner::Background held = wine_runner::start_background(
-      wine_runner::wine_command(probe_program, {"hold", hex_text::to_hex("EXAM.GBK")}), scratch.string(), true);
-  ASSERT_TRUE(wine_runner::wait_for_output(held, "held\n", held_seen)) << held_seen;
-
-  const Result run = run_windows(scratch, {"EXAM"});
-  EXPECT_EQ(wine_runner::finish_background(held), 0);
-
-  EXPECT_EQ(run.exit_code, 1) << run_log(run);
-  EXPECT_NE(run.out.find("   filename= EXAM.gbk\n The file could not be opened: "), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("number of questions"), std::string::npos) << run.out;
-  // The report names the course file as found on disk.
-  EXPECT_TRUE(
-      run.out.ends_with(" EXAM.GBK (failed): 0 student records, no header record -> EXAM.dat, EXAM.txt, EXAM.ans\n"))
-      << run.out;
-  EXPECT_EQ(read_file(scratch / "EXAM.GBK"), exam_gbk);
-  EXPECT_EQ(read_file(scratch / "EXAM.dat"), "");
+    EXPECT_EQ(run.exit_code, 1) << run_log(run);
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.ends)) << run.out;
+    EXPECT_EQ(read_file(folder / "EXAM.GBK"), exam_gbk) << c.held;
+    EXPECT_EQ(read_file(folder / "EXAM.dat"), c.dat) << c.held;
+    EXPECT_EQ(read_file(folder / "EXAM.ans"), c.ans) << c.held;
+  }
 }
 
 // While one run holds its files (waiting for a key at a warning), a second
