@@ -72,7 +72,7 @@ std::optional<std::string> finding(int q, int questions, std::string_view entry,
   }
   const std::uint64_t key_score = scores[coursefile::keyed_code];
   int best = -1;
-  for (int option = 0; option < 5; ++option) {
+  for (int option = 0; option < coursefile::option_count; ++option) {
     if (option == *key || chosen(option) < fewest_choosing) continue;
     // A higher mean: score / chosen above the best's.
     if (best < 0 || score(option) * chosen(best) > score(best) * chosen(option)) best = option;
