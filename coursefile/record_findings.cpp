@@ -39,7 +39,7 @@ std::string quoted_text(std::string_view text) {
 }
 
 void note_comma_line(CourseValues& values, std::string_view field_2, std::string_view field_3) {
-  const bool in_2 = field_2.find(',') != std::string_view::npos;
+  const bool in_2 = field_2.find(textio::comma) != std::string_view::npos;
   note_finding(values.tally.line_findings.comma_in_copied_field,
                record_of_last_line(values, field_2) + ": field " + (in_2 ? "2 " : "3 ") +
                    quoted_text(in_2 ? field_2 : field_3) + " holds a comma");

@@ -46,7 +46,7 @@ inline void note_comma_found(CourseValues& values, std::string_view field_2, std
 
 // The same, if one of them holds a comma.
 inline void note_comma_in_copied_field(CourseValues& values, std::string_view field_2, std::string_view field_3) {
-  if (field_2.find(',') != std::string_view::npos || field_3.find(',') != std::string_view::npos) {
+  if (field_2.find(textio::comma) != std::string_view::npos || field_3.find(textio::comma) != std::string_view::npos) {
     note_comma_found(values, field_2, field_3);
   }
 }

@@ -65,7 +65,7 @@ const char* count_commas(const char* at, const char* const end, std::int64_t& co
 // Whether no field from `at` to `stop` holds more than one byte.
 bool one_byte_fields(const char* at, const char* const stop) {
   for (; at + 1 < stop; ++at) {
-    if (at[0] != ',' && at[1] != ',') return false;
+    if (at[0] != textio::comma && at[1] != textio::comma) return false;
   }
   return true;
 }
@@ -160,8 +160,8 @@ Step take_fields_before_answers(const char* const at, const char* const end, Fie
     field_begin = taken.after + 1;
   }
   fields.answers = field_begin;
-  fields.comma_in_copied =
-      fields.field_2.find(',') != std::string_view::npos || fields.field_3.find(',') != std::string_view::npos;
+  fields.comma_in_copied = fields.field_2.find(textio::comma) != std::string_view::npos ||
+                           fields.field_3.find(textio::comma) != std::string_view::npos;
   return Step::go_on;
 }
 
@@ -237,7 +237,7 @@ Step take_line_end(const char* const at, const char* const end, const char line_
   // The byte before the line end is the last comma's, or the field after
   // it is not empty; with no text after it, the bytes from the first
   // answer on are all commas when no answer is given.
-  if (stop[-1] != ',' || (answer_count > 0 && stop - first_answer == answer_count)) return Step::general_way;
+  if (stop[-1] != textio::comma || (answer_count > 0 && stop - first_answer == answer_count)) return Step::general_way;
   // Past the positions coded (beyond the declared questions), an answer of
   // two letters is not one letter either.
   if (answer_count > answers.coded && !one_byte_fields(at, stop)) return Step::general_way;

@@ -57,7 +57,7 @@ bool line_at(textio::ChannelTable& channels, std::uint64_t offset, char line_end
     if (end != std::string_view::npos || got < sizeof block) break;
     offset += got;
   }
-  std::replace(line.begin(), line.end(), textio::tab, ',');
+  std::replace(line.begin(), line.end(), textio::tab, textio::comma);
   return true;
 }
 
