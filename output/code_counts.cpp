@@ -108,8 +108,10 @@ void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
     keyed -= of_kind('.', textio::load16(codes + at)) & textio::load16(letters + at);
   }
   if (whole < positions) {
-    static constexpr char from_lane[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    static constexpr char from_lane[32] = {0,      0,      0,      0,      0,      0,      0,      0,
+                                           0,      0,      0,      0,      0,      0,      0,      0,
+                                           '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
+                                           '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
     keyed -= of_kind('.', textio::load16(codes + last)) & textio::load16(letters + last) &
              textio::load16(from_lane + 16 - (whole - last));
   }
