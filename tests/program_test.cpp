@@ -571,6 +571,14 @@ TEST(CommandLineRun, TheReportNamesWhatMisleadsAComparisonOfTheCodes) {
        "SD,,G,,,,,,a,b,c,d,\r\n",  // no number: not compared
        " student 1001: lines 3 and 5, the same answers\n"
        " student 1002: lines 4, 6 and 7\n"},
+      // Records longer than a piece of the reading again: their codes come
+      // after the first 4096 bytes.
+      {"student numbers that long records share",
+       "SD,1006," + std::string(5000, 'N') + ",,,,,,a,b,c,d,\r\n" +  //
+           "SD,1007," + std::string(5000, 'N') + ",,,,,,a,b,c,d,\r\n" + "SD,1006," + std::string(5000, 'N') +
+           ",,,,,,a,b,c,d,\r\n" + "SD,1007," + std::string(5000, 'N') + ",,,,,,a,b,c,e,\r\n",
+       " student 1006: lines 3 and 5, the same answers\n"
+       " student 1007: lines 4 and 6\n"},
       {"an empty sheet", "SD,1010,G,,,,,,a,b,c,d,\r\nSD,1011,G,,,,,, , ,,\"\",\r\n",
        " line 4, student 1011: no answers\n"},
       {"answers that are not one letter, each record's first",
