@@ -182,13 +182,11 @@ TEST_F(ReadingWays, AgreeOnLinesAroundEveryMultipleOf4080And4096) {
 // but for their line ends or a byte-order mark, must be the same in the
 // same order, and stand at offsets of their own: they are given `reading`'s.
 void same_numbers_elsewhere(const Reading& reading, Reading& other) {
-  auto& numbers = other.values.tally.student_numbers;
+  const auto& numbers = other.values.tally.student_numbers;
   const auto& expected = reading.values.tally.student_numbers;
   ASSERT_EQ(numbers.size(), expected.size());
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    EXPECT_EQ(numbers[i].hash, expected[i].hash) << i;
-    numbers[i].offset = expected[i].offset;
-  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i].hash, expected[i].hash) << i;
+  other.values.tally.student_numbers = expected;
 }
 
 TEST_F(ReadingWays, AFileOfLineFeedsReadsAsTheSameFileWithCrLf) {

@@ -55,8 +55,9 @@ inline void note_comma_in_copied_field(CourseValues& values, std::string_view fi
 // numbers have equal hashes; records of equal hashes are read again and
 // their numbers compared byte by byte. A word at a time, each mixed in by
 // a multiplication: a student number is a word or two long, and every
-// record's is hashed.
-inline std::uint64_t number_hash(std::string_view number) {
+// record's is hashed. The high half of the last product is kept, the best
+// mixed.
+inline std::uint32_t number_hash(std::string_view number) {
   constexpr std::uint64_t mix = 0xFF51AFD7ED558CCDu;
   const char* const at = number.data();
   const std::size_t size = number.size();
@@ -84,7 +85,7 @@ inline std::uint64_t number_hash(std::string_view number) {
     for (std::size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(at[i]);
     add(word);
   }
-  return hash;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 // Notes the number of the student record on the line last read, which

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coursefile/number_entries.hpp"
 #include "coursefile/options.hpp"
 
 namespace coursefile {
@@ -86,37 +87,6 @@ struct LineFindings {
   bool operator==(const LineFindings&) const = default;
 };
 
-// A student record for the check of shared student numbers: a hash of its
-// number, and where to read it again to compare the numbers themselves.
-// Sixteen bytes a record; its line number is counted again only for a
-// record whose number another holds.
-struct NumberEntry {
-  std::uint64_t hash = 0;    // of field 2 trimmed
-  std::uint64_t offset = 0;  // of the line in the course file
-
-  bool operator==(const NumberEntry&) const = default;
-};
-
-// The entries in blocks of a fixed size, so that keeping more never moves
-// (copies) those kept, and the memory they take is no more than they fill.
-struct NumberEntries {
-  static constexpr std::size_t block_size = 4096;
-  std::vector<std::vector<NumberEntry>> blocks;
-  std::size_t count = 0;
-
-  std::size_t size() const { return count; }
-  NumberEntry& operator[](std::size_t i) { return blocks[i / block_size][i % block_size]; }
-  const NumberEntry& operator[](std::size_t i) const { return blocks[i / block_size][i % block_size]; }
-  void push_back(NumberEntry entry) {
-    if (count % block_size == 0) {
-      blocks.emplace_back();
-      blocks.back().reserve(block_size);
-    }
-    blocks.back().push_back(entry);
-    ++count;
-  }
-  bool operator==(const NumberEntries&) const = default;
-};
 // The records whose numbers are compared: the first so many.
 constexpr std::size_t compared_numbers = 1048576;
 

@@ -20,25 +20,22 @@ using coursefile::NumberEntry;
 // (eight for each entry, two bytes for each in all), which leaves few to
 // sort.
 std::vector<NumberEntry> candidates(const coursefile::NumberEntries& entries) {
+  constexpr int hash_bits = 32;
   int bits = 3;
-  while (bits < 58 && (std::size_t{1} << (bits - 3)) < entries.size()) ++bits;
-  const int shift = 64 - bits;
+  while (bits < hash_bits && (std::size_t{1} << (bits - 3)) < entries.size()) ++bits;
+  const int shift = hash_bits - bits;
   std::vector<std::uint64_t> seen((std::size_t{1} << bits) / 64 + 1);
   std::vector<std::uint64_t> again(seen.size());
-  for (const std::vector<NumberEntry>& block : entries.blocks) {
-    for (const NumberEntry& entry : block) {
-      const std::uint64_t top = entry.hash >> shift;
-      const std::uint64_t bit = std::uint64_t{1} << (top & 63);
-      again[top >> 6] |= seen[top >> 6] & bit;
-      seen[top >> 6] |= bit;
-    }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::uint32_t top = entries.hash_at(i) >> shift;
+    const std::uint64_t bit = std::uint64_t{1} << (top & 63);
+    again[top >> 6] |= seen[top >> 6] & bit;
+    seen[top >> 6] |= bit;
   }
   std::vector<NumberEntry> found;
-  for (const std::vector<NumberEntry>& block : entries.blocks) {
-    for (const NumberEntry& entry : block) {
-      const std::uint64_t top = entry.hash >> shift;
-      if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(entry);
-    }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::uint32_t top = entries.hash_at(i) >> shift;
+    if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(entries[i]);
   }
   return found;
 }
