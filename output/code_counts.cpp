@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <utility>
 
 #include "coursefile/options.hpp"
 #include "textio/byte_vectors.hpp"
@@ -11,73 +11,85 @@ namespace output {
 
 namespace {
 
-using Row = PendingCodeCounts;
+static_assert(coursefile::option_a_code + coursefile::option_count == coursefile::other_code &&
+              coursefile::other_code + 1 == coursefile::code_kinds);
 
-static_assert(coursefile::option_a_code + coursefile::option_count == coursefile::other_code);
+// The code of each kind: "." (keyed), "1" to "5", another_code.
+constexpr std::array<char, coursefile::code_kinds> kind_codes = [] {
+  std::array<char, coursefile::code_kinds> codes{};
+  codes[coursefile::keyed_code] = '.';
+  for (int option = 0; option < coursefile::option_count; ++option) {
+    codes[static_cast<std::size_t>(coursefile::option_a_code + option)] =
+        coursefile::option_digits[static_cast<std::size_t>(option)];
+  }
+  codes[coursefile::other_code] = another_code;
+  return codes;
+}();
 
 // The codes of one kind in sixteen positions: a lane of 0xFF for each.
 [[gnu::always_inline]] inline textio::Bytes16 of_kind(char code, textio::Bytes16 codes) {
   return textio::equal16(codes, textio::every16(static_cast<unsigned char>(code)));
 }
 
-// Counts the rows in use of the records whose total is `total`, sixteen
-// positions at a time down all of them, and makes them "-" again. "-" is
-// counted too, so that the codes of no kind are the rest.
-void count_rows(PendingCodeCounts& pending, int total) {
-  const int records = pending.records[static_cast<std::size_t>(total)];
-  char* const rows = pending.rows_of_total[static_cast<std::size_t>(total)].get();
-  for (int first = 0; first < pending.widest[static_cast<std::size_t>(total)]; first += 16) {
-    // Per kind, a lane of 0xFF subtracted adds 1.
-    std::array<textio::Bytes16, coursefile::other_code> kinds{};
-    textio::Bytes16 none{};
-    const char* at = rows + first;
-    for (int row = 0; row < records; ++row, at += Row::row_size) {
-      const textio::Bytes16 codes = textio::load16(at);
-      kinds[coursefile::keyed_code] -= of_kind('.', codes);
-      for (int option = 0; option < coursefile::option_count; ++option) {
-        kinds[static_cast<std::size_t>(coursefile::option_a_code + option)] -=
-            of_kind(coursefile::option_digits[static_cast<std::size_t>(option)], codes);
-      }
-      none -= of_kind('-', codes);
-    }
-    for (int lane = 0; lane < 16 && first + lane < coursefile::checked_questions; ++lane) {
-      const auto q = static_cast<std::size_t>(first + lane);
-      auto& question = pending.counted[q];
-      int others = records - none[lane];
-      for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-        const auto chosen = static_cast<std::uint64_t>(kinds[kind][lane]);
-        question[kind] += chosen;
-        others -= kinds[kind][lane];
+// Adds the counts of the records of `total` to counted and rest_scores,
+// and empties them.
+void add_total(PendingCodeCounts& pending, int total) {
+  PendingCodeCounts::OfTotal& counts = pending.of_total[static_cast<std::size_t>(total)];
+  for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
+    for (std::size_t q = 0; q < coursefile::checked_questions; ++q) {
+      const auto chosen = static_cast<std::uint64_t>(counts.kinds[kind][q / 16][q % 16]);
+      pending.counted[q][kind] += chosen;
+      if (kind < coursefile::other_code) {
         // A keyed code at a keyed letter is part of the total: the rest
         // score leaves it out.
         const int own = kind == coursefile::keyed_code && pending.keyed_letters[q] != 0 ? 1 : 0;
-        pending.rest_scores[q][static_cast<std::size_t>(kind)] += chosen * static_cast<std::uint64_t>(total - own);
+        pending.rest_scores[q][kind] += chosen * static_cast<std::uint64_t>(total - own);
       }
-      question[coursefile::other_code] += static_cast<std::uint64_t>(others);
     }
   }
-  std::memset(rows, '-', static_cast<std::size_t>(records) * Row::row_size);
-  pending.records[static_cast<std::size_t>(total)] = 0;
-  pending.widest[static_cast<std::size_t>(total)] = 0;
+  counts = {};
 }
 
-// The next row of the records of `total`, "-" throughout.
-[[gnu::noinline]] void make_rows(std::unique_ptr<char[]>& rows) {
-  rows.reset(new char[Row::rows * Row::row_size]);
-  std::memset(rows.get(), '-', Row::rows * Row::row_size);
+// A record's codes of positions 1 to 100 (or fewer), a sixteen at a time;
+// in the last, those past its positions read as "-".
+struct RecordCodes {
+  std::array<textio::Bytes16, PendingCodeCounts::sixteens> sixteens;
+  int count;  // of sixteens
+};
+
+RecordCodes record_codes(const char* codes, int positions) {
+  positions = std::min(positions, coursefile::checked_questions);
+  RecordCodes record{.sixteens = {}, .count = (positions + 15) / 16};
+  if (record.count <= 0) return {.sixteens = {}, .count = 0};
+  for (int s = 0; s < record.count; ++s) record.sixteens[static_cast<std::size_t>(s)] = textio::load16(codes + 16 * s);
+  // 0xFF in the lanes of the last sixteen that the positions reach.
+  static constexpr char lanes_below[32] = {'\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
+                                           '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
+  const textio::Bytes16 in = textio::load16(lanes_below + 16 - (positions - 16 * (record.count - 1)));
+  textio::Bytes16& last = record.sixteens[static_cast<std::size_t>(record.count - 1)];
+  last = (last & in) | (textio::every16('-') & ~in);
+  return record;
 }
 
-inline char* row_of_total(PendingCodeCounts& pending, std::size_t total) {
-  std::unique_ptr<char[]>& rows = pending.rows_of_total[total];
-  if (!rows) [[unlikely]]
-    make_rows(rows);
-  return rows.get() + static_cast<std::size_t>(pending.records[total]) * Row::row_size;
-}
-
-// A row of the records of `total`, holding `positions` codes, is filled.
-inline void end_row(PendingCodeCounts& pending, std::size_t total, int positions) {
-  pending.widest[total] = std::max(pending.widest[total], positions);
-  if (++pending.records[total] == Row::rows) count_rows(pending, static_cast<int>(total));
+// Counts a record's codes among those of its total: its "." codes at keyed
+// letters. The kinds are written out, so that each sixteen's counts are
+// taken in a few steps: this runs for every sixteen codes of every record.
+void count_record(PendingCodeCounts& pending, const RecordCodes& record) {
+  textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
+  for (int s = 0; s < record.count; ++s) {
+    const auto at = static_cast<std::size_t>(s);
+    keyed -= of_kind('.', record.sixteens[at]) & textio::load16(pending.keyed_letters.data() + 16 * s);
+  }
+  const std::size_t total = textio::byte_sum(keyed);
+  PendingCodeCounts::OfTotal& counts = pending.of_total[total];
+  for (int s = 0; s < record.count; ++s) {
+    const auto at = static_cast<std::size_t>(s);
+    [&]<std::size_t... kind>(std::index_sequence<kind...>) {
+      ((counts.kinds[kind][at] -= of_kind(kind_codes[kind], record.sixteens[at])), ...);
+    }
+    (std::make_index_sequence<coursefile::code_kinds>{});
+  }
+  if (++counts.records == textio::lane_count_most) add_total(pending, static_cast<int>(total));
 }
 
 }  // namespace
@@ -90,59 +102,26 @@ void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValu
 }
 
 void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
-  positions = std::min(positions, coursefile::checked_questions);
-  if (positions < 16) {
-    // Too few for a vector: through the row of the record being coded.
-    std::memcpy(pending.row.data(), codes, static_cast<std::size_t>(positions));
-    end_counted_record(pending, positions);
-    return;
-  }
-  // Sixteen at a time, then the last sixteen again, of whose keyed codes
-  // those counted already are left out; then the codes are copied, the
-  // same way, into a row of their total.
-  const int whole = positions & ~15;
-  const int last = positions - 16;
-  const char* const letters = pending.keyed_letters.data();
-  textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
-  for (int at = 0; at < whole; at += 16) {
-    keyed -= of_kind('.', textio::load16(codes + at)) & textio::load16(letters + at);
-  }
-  if (whole < positions) {
-    static constexpr char from_lane[32] = {0,      0,      0,      0,      0,      0,      0,      0,
-                                           0,      0,      0,      0,      0,      0,      0,      0,
-                                           '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
-                                           '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
-    keyed -= of_kind('.', textio::load16(codes + last)) & textio::load16(letters + last) &
-             textio::load16(from_lane + 16 - (whole - last));
-  }
-  const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
-  char* const row = row_of_total(pending, total);
-  for (int at = 0; at < whole; at += 16) textio::store16(row + at, textio::load16(codes + at));
-  if (whole < positions) textio::store16(row + last, textio::load16(codes + last));
-  end_row(pending, total, positions);
+  count_record(pending, record_codes(codes, positions));
 }
 
 void end_counted_record(PendingCodeCounts& pending, int positions) {
-  positions = std::min(positions, coursefile::checked_questions);
-  // The record's total, then its row among the rows of that total; the
-  // row of the record being coded is "-" again.
-  textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
-  for (int first = 0; first < positions; first += 16) {
-    keyed -=
-        of_kind('.', textio::load16(pending.row.data() + first)) & textio::load16(pending.keyed_letters.data() + first);
+  RecordCodes record = record_codes(pending.row.data(), positions);
+  // A one-byte code of no kind of its own (a digit, a letter ...) counts
+  // as another_code.
+  for (int s = 0; s < record.count; ++s) {
+    textio::Bytes16& codes = record.sixteens[static_cast<std::size_t>(s)];
+    textio::Bytes16 of_a_kind = of_kind('-', codes);
+    for (const char code : kind_codes) of_a_kind |= of_kind(code, codes);
+    codes = (codes & of_a_kind) | (textio::every16(another_code) & ~of_a_kind);
   }
-  const auto total = static_cast<std::size_t>(textio::byte_sum(keyed));
-  char* const row = row_of_total(pending, total);
-  for (int first = 0; first < positions; first += 16) {
-    textio::store16(row + first, textio::load16(pending.row.data() + first));
-    textio::store16(pending.row.data() + first, textio::every16('-'));
-  }
-  end_row(pending, total, positions);
+  count_record(pending, record);
+  pending.row.fill('-');
 }
 
 void add_code_counts(PendingCodeCounts& pending, coursefile::RunTally& tally) {
   for (int total = 0; total < PendingCodeCounts::totals; ++total) {
-    if (pending.records[static_cast<std::size_t>(total)] > 0) count_rows(pending, total);
+    if (pending.of_total[static_cast<std::size_t>(total)].records > 0) add_total(pending, total);
   }
   for (std::size_t q = 0; q < coursefile::checked_questions; ++q) {
     for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {

@@ -302,6 +302,8 @@ Step convert_line(const char* const line, const char* const end, const char line
     dat.resize(dat_size);
     return step;
   }
+  // Counted while the room behind the codes is still there to read.
+  count_codes(coding.code_counts, dat.data() + codes_begin, answers.coded);
   // Every byte of the room behind the codes is still "-": the positions
   // after those coded, up to the answer count, are "-".
   const std::size_t line_end_at =
@@ -309,7 +311,6 @@ Step convert_line(const char* const line, const char* const end, const char line
   dat.resize(line_end_at + textio::line_end.size(), '-');
   std::memcpy(dat.data() + line_end_at, textio::line_end.data(), textio::line_end.size());
   if (txt != nullptr) txt->append(dat, codes_begin);
-  count_codes(coding.code_counts, dat.data() + codes_begin, answers.coded);
   ++values.tally.lines_read;
   coursefile::count_student_record(values, answer_count);
   if (fields.comma_in_copied) coursefile::note_comma_found(values, fields.field_2, fields.field_3);
