@@ -53,22 +53,23 @@ void add_total(PendingCodeCounts& pending, int total) {
 // A record's codes of positions 1 to 100 (or fewer), a sixteen at a time;
 // in the last, those past its positions read as "-".
 struct RecordCodes {
-  std::array<textio::Bytes16, PendingCodeCounts::sixteens> sixteens;
-  int count;  // of sixteens
+  const char* codes;
+  int sixteens;
+  textio::Bytes16 last_reached;  // 0xFF in the lanes of the last sixteen that the positions reach
 };
 
 RecordCodes record_codes(const char* codes, int positions) {
-  positions = std::min(positions, coursefile::checked_questions);
-  RecordCodes record{.sixteens = {}, .count = (positions + 15) / 16};
-  if (record.count <= 0) return {.sixteens = {}, .count = 0};
-  for (int s = 0; s < record.count; ++s) record.sixteens[static_cast<std::size_t>(s)] = textio::load16(codes + 16 * s);
-  // 0xFF in the lanes of the last sixteen that the positions reach.
+  positions = std::max(0, std::min(positions, coursefile::checked_questions));
+  const int sixteens = (positions + 15) / 16;
   static constexpr char lanes_below[32] = {'\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF',
                                            '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF', '\xFF'};
-  const textio::Bytes16 in = textio::load16(lanes_below + 16 - (positions - 16 * (record.count - 1)));
-  textio::Bytes16& last = record.sixteens[static_cast<std::size_t>(record.count - 1)];
-  last = (last & in) | (textio::every16('-') & ~in);
-  return record;
+  return {codes, sixteens, textio::load16(lanes_below + 16 - (positions - 16 * (sixteens - 1)))};
+}
+
+[[gnu::always_inline]] inline textio::Bytes16 sixteen_of(const RecordCodes& record, int sixteen) {
+  const textio::Bytes16 codes = textio::load16(record.codes + 16 * sixteen);
+  if (sixteen + 1 < record.sixteens) return codes;
+  return (codes & record.last_reached) | (textio::every16('-') & ~record.last_reached);
 }
 
 // Counts a record's codes among those of its total: its "." codes at keyed
@@ -76,16 +77,16 @@ RecordCodes record_codes(const char* codes, int positions) {
 // taken in a few steps: this runs for every sixteen codes of every record.
 void count_record(PendingCodeCounts& pending, const RecordCodes& record) {
   textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
-  for (int s = 0; s < record.count; ++s) {
-    const auto at = static_cast<std::size_t>(s);
-    keyed -= of_kind('.', record.sixteens[at]) & textio::load16(pending.keyed_letters.data() + 16 * s);
+  for (int s = 0; s < record.sixteens; ++s) {
+    keyed -= of_kind('.', sixteen_of(record, s)) & textio::load16(pending.keyed_letters.data() + 16 * s);
   }
   const std::size_t total = textio::byte_sum(keyed);
   PendingCodeCounts::OfTotal& counts = pending.of_total[total];
-  for (int s = 0; s < record.count; ++s) {
+  for (int s = 0; s < record.sixteens; ++s) {
+    const textio::Bytes16 codes = sixteen_of(record, s);
     const auto at = static_cast<std::size_t>(s);
     [&]<std::size_t... kind>(std::index_sequence<kind...>) {
-      ((counts.kinds[kind][at] -= of_kind(kind_codes[kind], record.sixteens[at])), ...);
+      ((counts.kinds[kind][at] -= of_kind(kind_codes[kind], codes)), ...);
     }
     (std::make_index_sequence<coursefile::code_kinds>{});
   }
@@ -106,16 +107,16 @@ void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
 }
 
 void end_counted_record(PendingCodeCounts& pending, int positions) {
-  RecordCodes record = record_codes(pending.row.data(), positions);
+  char* const row = pending.row.data();
   // A one-byte code of no kind of its own (a digit, a letter ...) counts
   // as another_code.
-  for (int s = 0; s < record.count; ++s) {
-    textio::Bytes16& codes = record.sixteens[static_cast<std::size_t>(s)];
+  for (int at = 0; at < PendingCodeCounts::row_size; at += 16) {
+    const textio::Bytes16 codes = textio::load16(row + at);
     textio::Bytes16 of_a_kind = of_kind('-', codes);
     for (const char code : kind_codes) of_a_kind |= of_kind(code, codes);
-    codes = (codes & of_a_kind) | (textio::every16(another_code) & ~of_a_kind);
+    textio::store16(row + at, (codes & of_a_kind) | (textio::every16(another_code) & ~of_a_kind));
   }
-  count_record(pending, record);
+  count_record(pending, record_codes(row, positions));
   pending.row.fill('-');
 }
 

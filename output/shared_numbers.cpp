@@ -13,14 +13,14 @@ namespace output {
 
 namespace {
 
-using coursefile::NumberEntry;
-
-// The entries that may share their hash with another: those whose hash's
-// top bits are another's too, found with a bit per value of those bits
-// (eight for each entry, two bytes for each in all), which leaves few to
-// sort.
-std::vector<NumberEntry> candidates(const coursefile::NumberEntries& entries) {
+// The entries that may share their hash with another, as their hash
+// above their index (eight bytes each, so that they sort as numbers, in
+// the order of hashes and then of lines): those whose hash's top bits are
+// another's too, found with a bit per value of those bits (eight for each
+// entry, two bytes for each in all), which leaves few to sort.
+std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) {
   constexpr int hash_bits = 32;
+  static_assert(coursefile::compared_numbers <= std::uint64_t{1} << 32, "an index in 32 bits");
   int bits = 3;
   while (bits < hash_bits && (std::size_t{1} << (bits - 3)) < entries.size()) ++bits;
   const int shift = hash_bits - bits;
@@ -32,10 +32,11 @@ std::vector<NumberEntry> candidates(const coursefile::NumberEntries& entries) {
     again[top >> 6] |= seen[top >> 6] & bit;
     seen[top >> 6] |= bit;
   }
-  std::vector<NumberEntry> found;
+  std::vector<std::uint64_t> found;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::uint32_t top = entries.hash_at(i) >> shift;
-    if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(entries[i]);
+    const std::uint32_t hash = entries.hash_at(i);
+    const std::uint32_t top = hash >> shift;
+    if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | i);
   }
   return found;
 }
@@ -105,10 +106,11 @@ std::string lines_text(const std::vector<std::uint64_t>& lines) {
 }  // namespace
 
 void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValues& values, StudentCoding& coding) {
-  std::vector<NumberEntry> entries = candidates(values.tally.student_numbers);
-  std::sort(entries.begin(), entries.end(), [](const NumberEntry& a, const NumberEntry& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.offset < b.offset;
-  });
+  const coursefile::NumberEntries& kept = values.tally.student_numbers;
+  std::vector<std::uint64_t> entries = candidates(kept);
+  std::sort(entries.begin(), entries.end());
+  const auto hash_of = [](std::uint64_t entry) { return entry >> 32; };
+  const auto offset_of = [&kept](std::uint64_t entry) { return kept[entry & 0xFFFFFFFF].offset; };
   const char line_end_byte = textio::line_end_byte(channels, coursefile::course_channel);
   std::vector<Shared> found;
   std::string line;
@@ -116,14 +118,15 @@ void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValue
   std::vector<ReadAgain> records;
   for (std::size_t first = 0; first < entries.size();) {
     std::size_t after = first + 1;
-    while (after < entries.size() && entries[after].hash == entries[first].hash) ++after;
+    while (after < entries.size() && hash_of(entries[after]) == hash_of(entries[first])) ++after;
     if (after - first >= 2) {
       records.clear();
       for (std::size_t e = first; e < after; ++e) {
-        if (!line_at(channels, entries[e].offset, line_end_byte, line)) continue;
+        const std::uint64_t offset = offset_of(entries[e]);
+        if (!line_at(channels, offset, line_end_byte, line)) continue;
         textio::split_fields(line, 3, split);
-        records.push_back({entries[e].offset, std::string(textio::trim(textio::field_of(split, 2))),
-                           codes_of_line(line, values, coding)});
+        records.push_back(
+            {offset, std::string(textio::trim(textio::field_of(split, 2))), codes_of_line(line, values, coding)});
       }
       // Records of one hash grouped by their numbers, each group in file order.
       std::stable_sort(records.begin(), records.end(),
