@@ -72,9 +72,11 @@ RecordCodes record_codes(const char* codes, int positions) {
   return (codes & record.last_reached) | (textio::every16('-') & ~record.last_reached);
 }
 
-// Counts a record's codes among those of its total: its "." codes at keyed
-// letters. The kinds are written out, so that each sixteen's counts are
-// taken in a few steps: this runs for every sixteen codes of every record.
+// Counts a record's codes of the first `kinds` kinds among those of its
+// total: its "." codes at keyed letters. The kinds are written out, so that
+// each sixteen's counts are taken in a few steps: this runs for every
+// sixteen codes of every record.
+template <std::size_t kinds>
 void count_record(PendingCodeCounts& pending, const RecordCodes& record) {
   textio::Bytes16 keyed{};  // a lane of 0xFF subtracted adds 1
   for (int s = 0; s < record.sixteens; ++s) {
@@ -88,7 +90,7 @@ void count_record(PendingCodeCounts& pending, const RecordCodes& record) {
     [&]<std::size_t... kind>(std::index_sequence<kind...>) {
       ((counts.kinds[kind][at] -= of_kind(kind_codes[kind], codes)), ...);
     }
-    (std::make_index_sequence<coursefile::code_kinds>{});
+    (std::make_index_sequence<kinds>{});
   }
   if (++counts.records == textio::lane_count_most) add_total(pending, static_cast<int>(total));
 }
@@ -103,7 +105,8 @@ void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValu
 }
 
 void count_codes(PendingCodeCounts& pending, const char* codes, int positions) {
-  count_record(pending, record_codes(codes, positions));
+  // No code of the one pass is another_code: its kind is left uncounted.
+  count_record<coursefile::other_code>(pending, record_codes(codes, positions));
 }
 
 void end_counted_record(PendingCodeCounts& pending, int positions) {
@@ -116,7 +119,7 @@ void end_counted_record(PendingCodeCounts& pending, int positions) {
     for (const char code : kind_codes) of_a_kind |= of_kind(code, codes);
     textio::store16(row + at, (codes & of_a_kind) | (textio::every16(another_code) & ~of_a_kind));
   }
-  count_record(pending, record_codes(row, positions));
+  count_record<coursefile::code_kinds>(pending, record_codes(row, positions));
   pending.row.fill('-');
 }
 
