@@ -15,28 +15,32 @@ namespace {
 
 // The entries that may share their hash with another, as their hash
 // above their index (eight bytes each, so that they sort as numbers, in
-// the order of hashes and then of lines): those whose hash's top bits are
-// another's too, found with a bit per value of those bits (eight for each
-// entry, two bytes for each in all), which leaves few to sort.
+// the order of hashes and then of lines): those whose hash falls on the
+// same slot as another's, of eight slots per entry, a bit each in two
+// tables (two bytes an entry in all, fresh memory that every class of
+// thousands pays for), which leaves few to sort.
 std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) {
-  constexpr int hash_bits = 32;
   static_assert(coursefile::compared_numbers <= std::uint64_t{1} << 32, "an index in 32 bits");
-  int bits = 3;
-  while (bits < hash_bits && (std::size_t{1} << (bits - 3)) < entries.size()) ++bits;
-  const int shift = hash_bits - bits;
-  std::vector<std::uint64_t> seen((std::size_t{1} << bits) / 64 + 1);
+  const std::uint64_t slots = 8 * entries.size() + 64;
+  // The hash's place among the slots, each slot as likely as another.
+  const auto slot_of = [slots](std::uint32_t hash) { return hash * slots >> 32; };
+  std::vector<std::uint64_t> seen(slots / 64 + 1);
   std::vector<std::uint64_t> again(seen.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::uint32_t top = entries.hash_at(i) >> shift;
-    const std::uint64_t bit = std::uint64_t{1} << (top & 63);
-    again[top >> 6] |= seen[top >> 6] & bit;
-    seen[top >> 6] |= bit;
+    const std::uint64_t slot = slot_of(entries.hash_at(i));
+    const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+    again[slot >> 6] |= seen[slot >> 6] & bit;
+    seen[slot >> 6] |= bit;
   }
+  // About one in nine entries shares its slot with another by chance: room
+  // for twice as many is taken at once rather than grown into, since each
+  // growth writes them all again in new memory.
   std::vector<std::uint64_t> found;
+  found.reserve(entries.size() / 4 + 16);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::uint32_t hash = entries.hash_at(i);
-    const std::uint32_t top = hash >> shift;
-    if ((again[top >> 6] >> (top & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | i);
+    const std::uint64_t slot = slot_of(hash);
+    if ((again[slot >> 6] >> (slot & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | i);
   }
   return found;
 }
