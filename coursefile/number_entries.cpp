@@ -4,29 +4,49 @@
 
 namespace coursefile {
 
-NumberEntry NumberEntries::operator[](std::size_t i) const {
-  const Block& block = blocks[i / block_size];
-  const Kept kept = block.kept[i % block_size];
-  if (kept.from_first != far) return {kept.hash, block.first_offset + kept.from_first};
-  const auto aside = std::lower_bound(far_offsets.begin(), far_offsets.end(), i,
-                                      [](const FarOffset& entry, std::size_t index) { return entry.index < index; });
-  return {kept.hash, aside->offset};
+std::vector<std::uint64_t> NumberEntries::offsets_at(const std::vector<std::size_t>& indices) const {
+  std::vector<std::uint64_t> offsets;
+  offsets.reserve(indices.size());
+  std::size_t at = 0;  // the entry whose offset `offset` is
+  std::uint64_t offset = 0;
+  for (const std::size_t index : indices) {
+    if (offsets.empty() || index < at || index / block_size != at / block_size) {
+      // From the first of its block, whose offset is kept whole.
+      at = index - index % block_size;
+      offset = blocks_[at / block_size].first_offset;
+    }
+    while (at < index) {
+      ++at;
+      const std::uint16_t distance = blocks_[at / block_size].distances[at % block_size];
+      offset = distance != far ? offset + distance
+                               : std::lower_bound(far_offsets_.begin(), far_offsets_.end(), at,
+                                                  [](const FarOffset& entry, std::size_t i) { return entry.index < i; })
+                                     ->offset;
+    }
+    offsets.push_back(offset);
+  }
+  return offsets;
 }
 
 void NumberEntries::push_back(NumberEntry entry) {
-  if (count % block_size == 0) {
-    blocks.push_back({.first_offset = entry.offset, .kept = {}});
-    blocks.back().kept.reserve(block_size);
+  const std::size_t at = count_ % block_size;
+  if (at == 0) {
+    blocks_.push_back({.first_offset = entry.offset, .hashes = {}, .distances = {}});
+    blocks_.back().hashes.reserve(block_size);
+    blocks_.back().distances.reserve(block_size);
   }
-  Block& block = blocks.back();
-  // Unsigned: an offset before the block's first is far as well.
-  std::uint64_t from_first = entry.offset - block.first_offset;
-  if (from_first >= far) {
-    far_offsets.push_back({count, entry.offset});
-    from_first = far;
+  Block& block = blocks_.back();
+  // Unsigned: an offset before the last is far as well.
+  const std::uint64_t distance = at == 0 ? 0 : entry.offset - last_offset_;
+  if (distance < far) {
+    block.distances.push_back(static_cast<std::uint16_t>(distance));
+  } else {
+    block.distances.push_back(far);
+    far_offsets_.push_back({count_, entry.offset});
   }
-  block.kept.push_back({entry.hash, static_cast<std::uint32_t>(from_first)});
-  ++count;
+  block.hashes.push_back(entry.hash);
+  last_offset_ = entry.offset;
+  ++count_;
 }
 
 }  // namespace coursefile

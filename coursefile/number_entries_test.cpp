@@ -7,28 +7,38 @@
 namespace coursefile {
 namespace {
 
-// Every entry reads back as kept, across blocks, with offsets far from
-// their block's first (a line of more than 4 GiB between two records) or
-// before it.
+// Every entry reads back as kept, one at a time and all in one pass,
+// across blocks, with offsets as far from the one before as a distance
+// holds and farther (a line of 64 KiB or more, of more than 4 GiB, between
+// two records) or before it.
 TEST(NumberEntries, ReadBackAsKeptWhateverTheOffsets) {
   constexpr std::uint64_t gib = std::uint64_t{1} << 30;
   std::vector<NumberEntry> kept;
   for (std::size_t i = 0; i < NumberEntries::block_size + 10; ++i) {
     kept.push_back({static_cast<std::uint32_t>(i * 2654435761u), 100 * i});
   }
-  kept[3].offset = 5 * gib;                        // far from the block's first
-  kept[4].offset = 5 * gib + 1;                    // so too
-  kept[5].offset = 4 * gib - 2;                    // the last that fits
+  kept[3].offset = 5 * gib;                        // far from the one before
+  kept[4].offset = 5 * gib + 1;                    // near it
+  kept[5].offset = 4 * gib - 2;                    // before it
+  kept[6].offset = kept[5].offset + 0xFFFE;        // the farthest a distance holds
+  kept[7].offset = kept[6].offset + 0xFFFF;        // one more: kept aside
   kept[NumberEntries::block_size + 1].offset = 1;  // before the block's first
   kept[NumberEntries::block_size + 2].offset = 100 * (NumberEntries::block_size + 2) + 6 * gib;
   NumberEntries entries;
   for (const NumberEntry& entry : kept) entries.push_back(entry);
   ASSERT_EQ(entries.size(), kept.size());
+  std::vector<std::size_t> every(kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) every[i] = i;
+  const std::vector<std::uint64_t> offsets = entries.offsets_at(every);
   for (std::size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(entries[i], kept[i]) << i;
-    EXPECT_EQ(entries.hash_at(i), kept[i].hash) << i;
+    EXPECT_EQ(offsets[i], kept[i].offset) << i;
   }
-  EXPECT_EQ(entries.far_offsets.size(), 4u);
+  EXPECT_EQ(entries.offsets_at({7, 7, NumberEntries::block_size + 2}),
+            (std::vector<std::uint64_t>{kept[7].offset, kept[7].offset, kept[NumberEntries::block_size + 2].offset}));
+  // Aside: entries 3, 5, 7 and 8 (before 7), and the three of the second
+  // block after its first.
+  EXPECT_EQ(entries.far_count(), 7u);
 }
 
 }  // namespace

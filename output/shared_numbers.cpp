@@ -114,7 +114,22 @@ void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValue
   std::vector<std::uint64_t> entries = candidates(kept);
   std::sort(entries.begin(), entries.end());
   const auto hash_of = [](std::uint64_t entry) { return entry >> 32; };
-  const auto offset_of = [&kept](std::uint64_t entry) { return kept[entry & 0xFFFFFFFF].offset; };
+  const auto index_of = [](std::uint64_t entry) { return static_cast<std::size_t>(entry & 0xFFFFFFFF); };
+  // The entries of hashes that two or more hold, in file order, and where
+  // they stand: found in one pass through the entries.
+  std::vector<std::size_t> shared_hashes;
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    if ((e > 0 && hash_of(entries[e - 1]) == hash_of(entries[e])) ||
+        (e + 1 < entries.size() && hash_of(entries[e + 1]) == hash_of(entries[e]))) {
+      shared_hashes.push_back(index_of(entries[e]));
+    }
+  }
+  std::sort(shared_hashes.begin(), shared_hashes.end());
+  const std::vector<std::uint64_t> offsets_of_shared = kept.offsets_at(shared_hashes);
+  const auto offset_of = [&](std::uint64_t entry) {
+    const auto at = std::lower_bound(shared_hashes.begin(), shared_hashes.end(), index_of(entry));
+    return offsets_of_shared[static_cast<std::size_t>(at - shared_hashes.begin())];
+  };
   const char line_end_byte = textio::line_end_byte(channels, coursefile::course_channel);
   std::vector<Shared> found;
   std::string line;
