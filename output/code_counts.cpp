@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "coursefile/options.hpp"
@@ -36,18 +37,28 @@ constexpr std::array<char, coursefile::code_kinds> kind_codes = [] {
 void add_total(PendingCodeCounts& pending, int total) {
   PendingCodeCounts::OfTotal& counts = pending.of_total[static_cast<std::size_t>(total)];
   for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
-    for (std::size_t q = 0; q < coursefile::checked_questions; ++q) {
-      const auto chosen = static_cast<std::uint64_t>(counts.kinds[kind][q / 16][q % 16]);
-      pending.counted[q][kind] += chosen;
-      if (kind < coursefile::other_code) {
-        // A keyed code at a keyed letter is part of the total: the rest
-        // score leaves it out.
-        const int own = kind == coursefile::keyed_code && pending.keyed_letters[q] != 0 ? 1 : 0;
-        pending.rest_scores[q][kind] += chosen * static_cast<std::uint64_t>(total - own);
+    std::array<std::uint8_t, PendingCodeCounts::row_size> chosen;
+    std::memcpy(chosen.data(), counts.kinds[kind].data(), chosen.size());
+    std::array<std::uint64_t, PendingCodeCounts::row_size>& counted = pending.counted[kind];
+    for (std::size_t q = 0; q < chosen.size(); ++q) counted[q] += chosen[q];
+    if (kind == coursefile::other_code) continue;
+    std::array<std::uint64_t, PendingCodeCounts::row_size>& rest_scores = pending.rest_scores[kind];
+    const auto score = static_cast<std::uint32_t>(total);
+    if (kind == coursefile::keyed_code) {
+      for (std::size_t q = 0; q < chosen.size(); ++q) {
+        rest_scores[q] += std::uint32_t{chosen[q]} * (score - pending.keyed_letter_ones[q]);
       }
+    } else {
+      for (std::size_t q = 0; q < chosen.size(); ++q) rest_scores[q] += std::uint32_t{chosen[q]} * score;
     }
   }
   counts = {};
+}
+
+void add_pending_totals(PendingCodeCounts& pending) {
+  for (int total = 0; total < PendingCodeCounts::totals; ++total) {
+    if (pending.of_total[static_cast<std::size_t>(total)].records > 0) add_total(pending, total);
+  }
 }
 
 // A record's codes of positions 1 to 100 (or fewer), a sixteen at a time;
@@ -98,9 +109,14 @@ void count_record(PendingCodeCounts& pending, const RecordCodes& record) {
 }  // namespace
 
 void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValues& values) {
+  // The totals pending were taken under the key before: added up with its
+  // letters, each record's own "." left out as its total was counted.
+  add_pending_totals(pending);
   for (int q = 1; q <= coursefile::checked_questions; ++q) {
     const std::string_view entry = coursefile::key_entry(values, q);
-    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = coursefile::option_of(entry) ? static_cast<char>(0xFF) : 0;
+    const bool letter = coursefile::option_of(entry).has_value();
+    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = letter ? static_cast<char>(0xFF) : 0;
+    pending.keyed_letter_ones[static_cast<std::size_t>(q - 1)] = letter ? 1 : 0;
   }
 }
 
@@ -124,19 +140,17 @@ void end_counted_record(PendingCodeCounts& pending, int positions) {
 }
 
 void add_code_counts(PendingCodeCounts& pending, coursefile::RunTally& tally) {
-  for (int total = 0; total < PendingCodeCounts::totals; ++total) {
-    if (pending.of_total[static_cast<std::size_t>(total)].records > 0) add_total(pending, total);
-  }
+  add_pending_totals(pending);
   for (std::size_t q = 0; q < coursefile::checked_questions; ++q) {
     for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
-      tally.code_counts.codes[q][kind] += pending.counted[q][kind];
-      pending.counted[q][kind] = 0;
+      tally.code_counts.codes[q][kind] += pending.counted[kind][q];
     }
     for (std::size_t kind = 0; kind < coursefile::other_code; ++kind) {
-      tally.code_counts.rest_scores[q][kind] += pending.rest_scores[q][kind];
-      pending.rest_scores[q][kind] = 0;
+      tally.code_counts.rest_scores[q][kind] += pending.rest_scores[kind][q];
     }
   }
+  pending.counted = {};
+  pending.rest_scores = {};
 }
 
 }  // namespace output

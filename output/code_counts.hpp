@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "coursefile/course_values.hpp"
@@ -40,8 +41,15 @@ struct PendingCodeCounts {
     int records = 0;
   };
   std::vector<OfTotal> of_total = std::vector<OfTotal>(totals);
-  decltype(coursefile::CodeCounts::codes) counted{};
-  decltype(coursefile::CodeCounts::rest_scores) rest_scores{};
+  // What the full bytes added up to: per kind, a count per position, laid
+  // out as the bytes are, so that adding a total's bytes is one run through
+  // memory in order, not a jump per byte (a total fills its bytes every
+  // lane_count_most records).
+  std::array<std::array<std::uint64_t, row_size>, coursefile::code_kinds> counted{};
+  std::array<std::array<std::uint64_t, row_size>, coursefile::other_code> rest_scores{};
+  // 1 at the positions whose key entry is one of A to E: a "." there is
+  // the record's own, which its rest score leaves out.
+  std::array<std::uint8_t, row_size> keyed_letter_ones{};
 
   PendingCodeCounts() { row.fill('-'); }
 };

@@ -96,5 +96,23 @@ TEST(CodeCounts, AgreeWithCountingByHand) {
   }
 }
 
+// Records counted under one key and then another: each record's own "."
+// is left out of its rest score by the letters of the key it was counted
+// under, whichever key the reading ends with.
+TEST(CodeCounts, ARecordsOwnCodeGoesByTheKeyItWasCountedUnder) {
+  coursefile::CourseValues values = key_values();  // question 1: "B", a letter
+  PendingCodeCounts pending;
+  take_keyed_letters(pending, values);
+  const std::string codes = "." + std::string(39, '.') + std::string(32, '.');
+  for (int r = 0; r < 3; ++r) count_codes(pending, codes.data(), 40);
+  const coursefile::CodeCounts first = counted_by_hand({3, codes.substr(0, 40)}, values);
+  values.answer_key[1] = "";  // question 1: no letter now
+  take_keyed_letters(pending, values);
+  coursefile::RunTally tally;
+  add_code_counts(pending, tally);
+  EXPECT_EQ(tally.code_counts.rest_scores, first.rest_scores);
+  EXPECT_EQ(tally.code_counts.codes, first.codes);
+}
+
 }  // namespace
 }  // namespace output
