@@ -32,24 +32,46 @@ constexpr std::array<char, coursefile::code_kinds> kind_codes = [] {
   return textio::equal16(codes, textio::every16(static_cast<unsigned char>(code)));
 }
 
+// Sixteen positions' counts and rest scores, widened from their bytes in
+// one step each: adding up a total's bytes runs once for every total of
+// every course file, as often as the records of a small class are counted.
+using Halves16 = std::uint16_t __attribute__((vector_size(16 * sizeof(std::uint16_t))));
+using Words16 = std::uint32_t __attribute__((vector_size(16 * sizeof(std::uint32_t))));
+using Wide16 = std::uint64_t __attribute__((vector_size(16 * sizeof(std::uint64_t))));
+
+// Widened a step at a time, which compilers do lane by lane in whole vectors.
+[[gnu::always_inline]] inline Wide16 wide16(Halves16 halves) {
+  return __builtin_convertvector(__builtin_convertvector(halves, Words16), Wide16);
+}
+
+[[gnu::always_inline]] inline void add_wide16(std::uint64_t* to, Wide16 lanes) {
+  Wide16 sum;
+  std::memcpy(&sum, to, sizeof sum);
+  sum += lanes;
+  std::memcpy(to, &sum, sizeof sum);
+}
+
 // Adds the counts of the records of `total` to counted and rest_scores,
-// and empties them.
+// and empties them. Sixteens where the total's records wrote no code of a
+// kind are passed over: in a class of fewer questions, or for a kind few
+// write, most are.
 void add_total(PendingCodeCounts& pending, int total) {
   PendingCodeCounts::OfTotal& counts = pending.of_total[static_cast<std::size_t>(total)];
-  for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
-    std::array<std::uint8_t, PendingCodeCounts::row_size> chosen;
-    std::memcpy(chosen.data(), counts.kinds[kind].data(), chosen.size());
-    std::array<std::uint64_t, PendingCodeCounts::row_size>& counted = pending.counted[kind];
-    for (std::size_t q = 0; q < chosen.size(); ++q) counted[q] += chosen[q];
-    if (kind == coursefile::other_code) continue;
-    std::array<std::uint64_t, PendingCodeCounts::row_size>& rest_scores = pending.rest_scores[kind];
-    const auto score = static_cast<std::uint32_t>(total);
-    if (kind == coursefile::keyed_code) {
-      for (std::size_t q = 0; q < chosen.size(); ++q) {
-        rest_scores[q] += std::uint32_t{chosen[q]} * (score - pending.keyed_letter_ones[q]);
-      }
-    } else {
-      for (std::size_t q = 0; q < chosen.size(); ++q) rest_scores[q] += std::uint32_t{chosen[q]} * score;
+  // A record's count times its total is at most 255 * 100: a lane of 16 bits.
+  static_assert(textio::lane_count_most * coursefile::checked_questions <= 0xFFFF);
+  const Halves16 score = Halves16{} + static_cast<std::uint16_t>(total);
+  for (std::size_t s = 0; s < PendingCodeCounts::sixteens; ++s) {
+    // A keyed code at a keyed letter is part of the total: the rest score
+    // leaves it out.
+    const Halves16 own = __builtin_convertvector(textio::load16(pending.keyed_letter_ones.data() + 16 * s), Halves16);
+    for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
+      const textio::Bytes16 sixteen = counts.kinds[kind][s];
+      if (!textio::any_set(~textio::equal16(sixteen, textio::Bytes16{}))) continue;
+      const Halves16 chosen = __builtin_convertvector(sixteen, Halves16);
+      add_wide16(pending.counted[kind].data() + 16 * s, wide16(chosen));
+      if (kind == coursefile::other_code) continue;
+      const Halves16 rest_score = kind == coursefile::keyed_code ? score - own : score;
+      add_wide16(pending.rest_scores[kind].data() + 16 * s, wide16(chosen * rest_score));
     }
   }
   counts = {};

@@ -49,7 +49,7 @@ struct PendingCodeCounts {
   std::array<std::array<std::uint64_t, row_size>, coursefile::other_code> rest_scores{};
   // 1 at the positions whose key entry is one of A to E: a "." there is
   // the record's own, which its rest score leaves out.
-  std::array<std::uint8_t, row_size> keyed_letter_ones{};
+  std::array<char, row_size> keyed_letter_ones{};
 
   PendingCodeCounts() { row.fill('-'); }
 };
