@@ -28,7 +28,7 @@ std::vector<std::uint64_t> NumberEntries::offsets_at(const std::vector<std::size
   return offsets;
 }
 
-void NumberEntries::push_back(NumberEntry entry) {
+void NumberEntries::push_back_first_or_far(NumberEntry entry) {
   const std::size_t at = count_ % block_size;
   if (at == 0) {
     blocks_.push_back({.first_offset = entry.offset, .hashes = {}, .distances = {}});
@@ -36,7 +36,6 @@ void NumberEntries::push_back(NumberEntry entry) {
     blocks_.back().distances.reserve(block_size);
   }
   Block& block = blocks_.back();
-  // Unsigned: an offset before the last is far as well.
   const std::uint64_t distance = at == 0 ? 0 : entry.offset - last_offset_;
   if (distance < far) {
     block.distances.push_back(static_cast<std::uint16_t>(distance));

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace coursefile {
@@ -29,11 +30,29 @@ class NumberEntries {
 
   std::size_t size() const { return count_; }
   std::uint32_t hash_at(std::size_t i) const { return blocks_[i / block_size].hashes[i % block_size]; }
+  // The hashes of entries block_size * b on, at most block_size of them:
+  // all the hashes in order, block by block, without an index's division.
+  std::size_t block_count() const { return blocks_.size(); }
+  std::span<const std::uint32_t> block_hashes(std::size_t b) const { return blocks_[b].hashes; }
   // The offsets of the entries at `indices` (ascending), counted through
   // their blocks in one pass.
   std::vector<std::uint64_t> offsets_at(const std::vector<std::size_t>& indices) const;
   NumberEntry operator[](std::size_t i) const { return {hash_at(i), offsets_at({i}).front()}; }
-  void push_back(NumberEntry entry);
+  // Inline for the usual entry, in the block begun and near the one
+  // before: every student record of a class leaves one.
+  void push_back(NumberEntry entry) {
+    // Unsigned: an offset before the last is far as well.
+    const std::uint64_t distance = entry.offset - last_offset_;
+    if (count_ % block_size == 0 || distance >= far) {
+      push_back_first_or_far(entry);
+      return;
+    }
+    Block& block = blocks_.back();
+    block.hashes.push_back(entry.hash);
+    block.distances.push_back(static_cast<std::uint16_t>(distance));
+    last_offset_ = entry.offset;
+    ++count_;
+  }
   // The entries taken far from the record's before (kept aside).
   std::size_t far_count() const { return far_offsets_.size(); }
 
@@ -55,6 +74,8 @@ class NumberEntries {
 
     bool operator==(const FarOffset&) const = default;
   };
+  void push_back_first_or_far(NumberEntry entry);
+
   std::vector<Block> blocks_;
   std::vector<FarOffset> far_offsets_;  // by index, as kept
   std::uint64_t last_offset_ = 0;

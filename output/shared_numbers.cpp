@@ -26,21 +26,26 @@ std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) 
   const auto slot_of = [slots](std::uint32_t hash) { return hash * slots >> 32; };
   std::vector<std::uint64_t> seen(slots / 64 + 1);
   std::vector<std::uint64_t> again(seen.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::uint64_t slot = slot_of(entries.hash_at(i));
-    const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
-    again[slot >> 6] |= seen[slot >> 6] & bit;
-    seen[slot >> 6] |= bit;
+  for (std::size_t b = 0; b < entries.block_count(); ++b) {
+    for (const std::uint32_t hash : entries.block_hashes(b)) {
+      const std::uint64_t slot = slot_of(hash);
+      const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+      again[slot >> 6] |= seen[slot >> 6] & bit;
+      seen[slot >> 6] |= bit;
+    }
   }
   // About one in nine entries shares its slot with another by chance: room
   // for twice as many is taken at once rather than grown into, since each
   // growth writes them all again in new memory.
   std::vector<std::uint64_t> found;
   found.reserve(entries.size() / 4 + 16);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::uint32_t hash = entries.hash_at(i);
-    const std::uint64_t slot = slot_of(hash);
-    if ((again[slot >> 6] >> (slot & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | i);
+  std::uint64_t index = 0;
+  for (std::size_t b = 0; b < entries.block_count(); ++b) {
+    for (const std::uint32_t hash : entries.block_hashes(b)) {
+      const std::uint64_t slot = slot_of(hash);
+      if ((again[slot >> 6] >> (slot & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | index);
+      ++index;
+    }
   }
   return found;
 }
