@@ -351,7 +351,9 @@ void close(ChannelTable& table, std::int16_t number) {
   Channel& channel = *it;
   if (channel.mode == ChannelMode::output) {
     write_pending(table, channel);
-    if (channel.is_disk_file) {
+    // Emptied when opened and written in full, a file ends where its channel
+    // does; only a failed write can have left bytes of its own behind it.
+    if (channel.is_disk_file && channel.failed) {
       const os::Failure cut = os::cut_at(channel.file, channel.position);
       if (cut.error_number != 0) record_channel_failure(table, channel, "could not be written completely", cut);
     }
