@@ -1,6 +1,7 @@
 #include "app/course_conversion.hpp"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/course_reading.hpp"
 #include "coursefile/course_file_check.hpp"
@@ -66,9 +67,10 @@ CourseOutcome convert_course_file(const RunFiles& files, std::string_view course
                                   console::Console& console) {
   textio::ChannelTable channels;
   const std::string path(course_path);
-  const coursefile::CourseFileLook look = coursefile::look_at_course_file(path, textio::os::NameMatch::exact);
+  coursefile::CourseFileLook look = coursefile::look_at_course_file(path, textio::os::NameMatch::exact);
   const std::vector<std::string> refusal = coursefile::not_a_course_file(path, look);
   if (!refusal.empty()) {
+    look.opened.file = textio::os::FileHandle{};  // not held while its refusal waits
     print_lines(console, refusal);
     console::copy_to_standard_output(console, refusal);
     coursefile::wait_for_operator(console, channels);
@@ -83,7 +85,12 @@ CourseOutcome convert_course_file(const RunFiles& files, std::string_view course
   values.student_count = 0;
   if (course_path.find_first_of("*?") != std::string_view::npos) {
     // The name found the file but names none to open: its opening fails.
+    look.opened.file = textio::os::FileHandle{};
     textio::open_for_input(channels, files.course_file, coursefile::course_channel, files.match);
+  } else if (look.opened.file.valid()) {
+    // Held since its look, while the outputs opened: an output that is the
+    // course file under another name (a hard link) was in use, not emptied.
+    textio::take_for_input(channels, files.course_file, coursefile::course_channel, std::move(look.opened));
   } else {
     textio::open_found_for_input(channels, files.course_file, coursefile::course_channel, course_path);
   }

@@ -189,27 +189,28 @@ Channel* channel_for(ChannelTable& table, std::int16_t number, ChannelMode mode)
   return channel;
 }
 
-// Opens the file at `path` (by default the name itself); failures are on
-// record under `name`.
-void open_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
-                  os::NameMatch match, std::string_view path) {
+// Whether channel `number` may be opened under `name`; why not is on record.
+bool may_open(ChannelTable& table, std::string_view name, std::int16_t number) {
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
     record_failure(table, name, "could not be opened",
                    {64, name.empty() ? "the name is empty" : "a name with * or ? names no single file"});
-    return;
+    return false;
   }
   if (number < 0) {
     table.error = 52;
-    return;
+    return false;
   }
   if (find(table, number) != nullptr) {
     table.error = 55;
-    return;
+    return false;
   }
-  const std::string file_name(name);
-  const std::string to_open(path);
-  os::OpenResult opened =
-      mode == ChannelMode::output ? os::open_for_output(to_open, match) : os::open_for_input(to_open, match);
+  return true;
+}
+
+// Makes channel `number` of the file opened, or puts the failure to open it
+// on record under `name`.
+void add_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
+                 os::OpenResult opened) {
   if (!opened.file.valid()) {
     record_failure(table, name, "could not be opened", opened.failure);
     return;
@@ -219,7 +220,7 @@ void open_channel(ChannelTable& table, std::string_view name, std::int16_t numbe
   channel.mode = mode;
   channel.file = std::move(opened.file);
   channel.is_disk_file = opened.is_disk_file;
-  channel.name = file_name;
+  channel.name = std::string(name);
   channel.path = std::move(opened.path);
   table.open.push_back(std::move(channel));
   Channel& opened_channel = table.open.back();
@@ -227,6 +228,16 @@ void open_channel(ChannelTable& table, std::string_view name, std::int16_t numbe
     skip_byte_order_mark(table, opened_channel);
     decide_line_end(table, opened_channel);
   }
+}
+
+// Opens the file at `path` (by default the name itself); failures are on
+// record under `name`.
+void open_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
+                  os::NameMatch match, std::string_view path) {
+  if (!may_open(table, name, number)) return;
+  const std::string to_open(path);
+  add_channel(table, name, number, mode,
+              mode == ChannelMode::output ? os::open_for_output(to_open, match) : os::open_for_input(to_open, match));
 }
 
 }  // namespace
@@ -241,6 +252,10 @@ void open_for_input(ChannelTable& table, std::string_view name, std::int16_t num
 
 void open_found_for_input(ChannelTable& table, std::string_view name, std::int16_t number, std::string_view path) {
   open_channel(table, name, number, ChannelMode::input, os::NameMatch::exact, path);
+}
+
+void take_for_input(ChannelTable& table, std::string_view name, std::int16_t number, os::OpenResult opened) {
+  if (may_open(table, name, number)) add_channel(table, name, number, ChannelMode::input, std::move(opened));
 }
 
 std::string opened_path(const ChannelTable& table, std::int16_t number) {

@@ -81,6 +81,9 @@ void open_for_input(ChannelTable& table, std::string_view name, std::int16_t num
 // Opens for input the file found on disk at `path`, as spelled there;
 // a failure is on record under `name`, the name the run knows it by.
 void open_found_for_input(ChannelTable& table, std::string_view name, std::int16_t number, std::string_view path);
+// The same for a file already opened for input (os::open_for_input), which
+// the channel takes as it is, still locked, and reads from its start.
+void take_for_input(ChannelTable& table, std::string_view name, std::int16_t number, os::OpenResult opened);
 
 // The path the file of an open channel was opened under, which the name
 // asked for may differ from in case; empty when the channel is not open.
