@@ -64,8 +64,9 @@ int exit_code_of(const CourseOutcome& outcome) {
 }
 
 CourseOutcome convert_course_file(const RunFiles& files, std::string_view course_path, bool interactive,
-                                  console::Console& console) {
+                                  console::Console& console, textio::ChannelMemory* channel_memory) {
   textio::ChannelTable channels;
+  channels.memory = channel_memory;
   const std::string path(course_path);
   coursefile::CourseFileLook look = coursefile::look_at_course_file(path, textio::os::NameMatch::exact);
   const std::vector<std::string> refusal = coursefile::not_a_course_file(path, look);
@@ -124,7 +125,8 @@ CourseOutcome convert_named_course_file(RunFiles files, std::string_view typed_n
 }
 
 CourseOutcome convert_found_course_file(const FoundCourseFile& found, RunFiles files, std::string_view typed_name,
-                                        bool interactive, platform::FileSearch& search, console::Console& console) {
+                                        bool interactive, platform::FileSearch& search, console::Console& console,
+                                        textio::ChannelMemory* channel_memory) {
   if (found.how == FoundCourseFile::How::none) {
     return not_found(console, no_course_file_lines(search, files, typed_name));
   }
@@ -133,7 +135,7 @@ CourseOutcome convert_found_course_file(const FoundCourseFile& found, RunFiles f
   }
   // Names that differ only in case: the one named exactly, and its own outputs.
   if (found.how == FoundCourseFile::How::exactly) files = run_files_for_exact_file(found.path);
-  return convert_course_file(files, found.path, interactive, console);
+  return convert_course_file(files, found.path, interactive, console, channel_memory);
 }
 
 }  // namespace app

@@ -222,11 +222,33 @@ void add_channel(ChannelTable& table, std::string_view name, std::int16_t number
   channel.is_disk_file = opened.is_disk_file;
   channel.name = std::string(name);
   channel.path = std::move(opened.path);
+  if (ChannelMemory* memory = table.memory) {
+    if (mode == ChannelMode::output && !memory->pending.empty()) {
+      channel.buffer = std::move(memory->pending.back());
+      memory->pending.pop_back();
+    } else if (mode == ChannelMode::input && memory->ahead != nullptr) {
+      channel.ahead = std::move(memory->ahead);
+      channel.ahead_size = std::exchange(memory->ahead_size, 0);
+    }
+  }
   table.open.push_back(std::move(channel));
   Channel& opened_channel = table.open.back();
   if (mode == ChannelMode::input && opened_channel.is_disk_file) {
     skip_byte_order_mark(table, opened_channel);
     decide_line_end(table, opened_channel);
+  }
+}
+
+// Leaves the memory of a channel being closed to the channels opened next.
+void keep_memory(ChannelTable& table, Channel& channel) {
+  ChannelMemory* const memory = table.memory;
+  if (memory == nullptr) return;
+  if (channel.mode == ChannelMode::output && channel.buffer.capacity() <= 2 * block_size) {
+    channel.buffer.clear();
+    memory->pending.push_back(std::move(channel.buffer));
+  } else if (channel.mode == ChannelMode::input && channel.ahead_size == block_size && memory->ahead == nullptr) {
+    memory->ahead = std::move(channel.ahead);
+    memory->ahead_size = channel.ahead_size;
   }
 }
 
@@ -379,6 +401,7 @@ void close(ChannelTable& table, std::int16_t number) {
         table, channel, channel.mode == ChannelMode::output ? "could not be written completely" : "could not be read",
         closed);
   }
+  keep_memory(table, channel);
   table.open.erase(it);
 }
 

@@ -56,10 +56,22 @@ struct FileFailure {
   std::string reason;  // the system's own words
 };
 
+// The memory of closed channels, kept for the channels opened next: a run
+// over a whole folder reads and writes one course file's files after
+// another, and each would otherwise grow its read-ahead and its pending
+// text anew, and fault their pages in again. Only memory of about a block
+// is kept: what a very long line grew goes.
+struct ChannelMemory {
+  std::vector<std::string> pending;  // emptied pending text of output channels
+  std::unique_ptr<char, FreeBytes> ahead;
+  std::size_t ahead_size = 0;
+};
+
 struct ChannelTable {
   std::vector<Channel> open;
   int error = 0;  // last error number; nothing in the run reads it back
   std::vector<FileFailure> failures;
+  ChannelMemory* memory = nullptr;  // where closed channels leave their memory, and opened ones take it
 };
 
 inline constexpr std::string_view line_end = "\r\n";
