@@ -1,6 +1,7 @@
 #include "app/course_conversion.hpp"
 
 #include <cstdlib>
+#include <utility>
 
 #include "app/course_reading.hpp"
 #include "coursefile/course_file_check.hpp"
@@ -63,12 +64,14 @@ int exit_code_of(const CourseOutcome& outcome) {
 }
 
 CourseOutcome convert_course_file(const RunFiles& files, std::string_view course_path, bool interactive,
-                                  console::Console& console) {
+                                  console::Console& console, textio::ChannelMemory* channel_memory) {
   textio::ChannelTable channels;
+  channels.memory = channel_memory;
   const std::string path(course_path);
-  const coursefile::CourseFileLook look = coursefile::look_at_course_file(path, textio::os::NameMatch::exact);
+  coursefile::CourseFileLook look = coursefile::look_at_course_file(path, textio::os::NameMatch::exact);
   const std::vector<std::string> refusal = coursefile::not_a_course_file(path, look);
   if (!refusal.empty()) {
+    look.opened.file = textio::os::FileHandle{};  // not held while its refusal waits
     print_lines(console, refusal);
     console::copy_to_standard_output(console, refusal);
     coursefile::wait_for_operator(console, channels);
@@ -83,7 +86,12 @@ CourseOutcome convert_course_file(const RunFiles& files, std::string_view course
   values.student_count = 0;
   if (course_path.find_first_of("*?") != std::string_view::npos) {
     // The name found the file but names none to open: its opening fails.
+    look.opened.file = textio::os::FileHandle{};
     textio::open_for_input(channels, files.course_file, coursefile::course_channel, files.match);
+  } else if (look.opened.file.valid()) {
+    // Held since its look, while the outputs opened: an output that is the
+    // course file under another name (a hard link) was in use, not emptied.
+    textio::take_for_input(channels, files.course_file, coursefile::course_channel, std::move(look.opened));
   } else {
     textio::open_found_for_input(channels, files.course_file, coursefile::course_channel, course_path);
   }
@@ -117,7 +125,8 @@ CourseOutcome convert_named_course_file(RunFiles files, std::string_view typed_n
 }
 
 CourseOutcome convert_found_course_file(const FoundCourseFile& found, RunFiles files, std::string_view typed_name,
-                                        bool interactive, platform::FileSearch& search, console::Console& console) {
+                                        bool interactive, platform::FileSearch& search, console::Console& console,
+                                        textio::ChannelMemory* channel_memory) {
   if (found.how == FoundCourseFile::How::none) {
     return not_found(console, no_course_file_lines(search, files, typed_name));
   }
@@ -126,7 +135,7 @@ CourseOutcome convert_found_course_file(const FoundCourseFile& found, RunFiles f
   }
   // Names that differ only in case: the one named exactly, and its own outputs.
   if (found.how == FoundCourseFile::How::exactly) files = run_files_for_exact_file(found.path);
-  return convert_course_file(files, found.path, interactive, console);
+  return convert_course_file(files, found.path, interactive, console, channel_memory);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "app/file_naming.hpp"
 #include "console/console.hpp"
 #include "platform/file_search.hpp"
+#include "textio/channels.hpp"
 
 namespace app {
 
@@ -43,9 +44,10 @@ int exit_code_of(const CourseOutcome& outcome);
 // report; in an interactive run the editors are started on the outputs. A
 // file that is no course file (coursefile/course_file_check.hpp) is
 // refused, named as found, before any output is opened: its lines are
-// shown and a key awaited.
+// shown and a key awaited. Channels take their memory from channel_memory,
+// when given, and leave it there at their close.
 CourseOutcome convert_course_file(const RunFiles& files, std::string_view course_path, bool interactive,
-                                  console::Console& console);
+                                  console::Console& console, textio::ChannelMemory* channel_memory = nullptr);
 
 // The whole way from a course name to its outcome: the existence test
 // (find_course_file, with typed_name and built_as_typed as it takes them),
@@ -55,6 +57,7 @@ CourseOutcome convert_named_course_file(RunFiles files, std::string_view typed_n
 
 // The same from what the existence test found.
 CourseOutcome convert_found_course_file(const FoundCourseFile& found, RunFiles files, std::string_view typed_name,
-                                        bool interactive, platform::FileSearch& search, console::Console& console);
+                                        bool interactive, platform::FileSearch& search, console::Console& console,
+                                        textio::ChannelMemory* channel_memory = nullptr);
 
 }  // namespace app

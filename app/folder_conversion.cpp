@@ -55,7 +55,7 @@ FolderNames folder_names(const std::vector<std::string>& course_files) {
 // before its end would make that run look for another file (a.gbk.gbk for
 // a.gbk), whose outputs are not this one's to touch.
 CourseOutcome convert_found_file(const std::string& name, const FolderNames& folder, platform::FileSearch& search,
-                                 console::Console& console) {
+                                 console::Console& console, textio::ChannelMemory& channel_memory) {
   RunFiles files = run_files(base_name_from_command_line(name));
   const std::string upper_name = textio::upper_case_ascii(files.course_file);
   if (upper_name != textio::upper_case_ascii(name)) {
@@ -77,7 +77,7 @@ CourseOutcome convert_found_file(const std::string& name, const FolderNames& fol
   std::vector<std::string> found =
       named_alike != folder.course_files.end() ? named_alike->second : std::vector<std::string>{};
   return convert_found_course_file(course_file_among(std::move(found), files, name, true), std::move(files), name,
-                                   false, search, console);
+                                   false, search, console, &channel_memory);
 }
 
 // After an empty line, on a terminal from a cleared screen, in black as the
@@ -157,10 +157,11 @@ int convert_every_course_file(platform::FileSearch& search, console::Console& co
   // at the summary.
   console.message_waits = false;
   std::vector<NamedOutcome> outcomes;
+  textio::ChannelMemory channel_memory;  // one file's buffers for the next
   for (const std::string& name : names) {
     if (!outcomes.empty()) console::line_end(console);  // each starts as a run of its own
     set_run_colours(console);
-    outcomes.push_back({name, convert_found_file(name, folder_names_read, search, console)});
+    outcomes.push_back({name, convert_found_file(name, folder_names_read, search, console, channel_memory)});
   }
   console.message_waits = true;
   show_summary(summary_lines(outcomes), console);

@@ -20,6 +20,11 @@ void plain_write(Console& console, std::string_view bytes) {
   console.plain_pending.append(bytes);
 }
 
+const plain_io::ScreenOutput& screen_output(Console& console) {
+  if (!console.screen_output) console.screen_output = plain_io::screen_output();
+  return *console.screen_output;
+}
+
 void show(Console& console) {
   if (console.form == Form::terminal) console.view = terminal::show(console.screen);
 }
@@ -108,12 +113,12 @@ void close_console(Console& console) {
 
 void flush(Console& console) {
   if (console.plain_pending.empty()) return;
-  plain_io::write_out(console.plain_pending.data(), console.plain_pending.size());
+  plain_io::write_out(screen_output(console), console.plain_pending.data(), console.plain_pending.size());
   console.plain_pending.clear();
 }
 
 void copy_to_standard_output(Console& console, std::span<const std::string> lines) {
-  if (plain_io::screen_is_standard_output()) return;
+  if (screen_output(console).standard_output) return;
   flush(console);
   std::string text;
   for (const std::string& line : lines) {

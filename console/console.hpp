@@ -9,11 +9,13 @@
 // input.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/input_event.hpp"
+#include "console/plain_io.hpp"
 #include "console/screen.hpp"
 #include "console/view.hpp"
 
@@ -29,6 +31,9 @@ struct Console {
   int mouse_buttons = 0;      // bit 1: first button, bit 2: second button
   int mouse_kinds = 0;        // 1 movement, 2 double click, 4 press, 8 release
   std::string plain_pending;  // plain-form output not yet written
+  // Where the screen goes, looked up at its first write and kept: a run
+  // over a whole folder writes for every file.
+  std::optional<plain_io::ScreenOutput> screen_output;
   // False while a run converts one file after another: the waits that follow
   // a message of one file (its warnings, refusal, failures) return at once,
   // and the run waits once, at its end. Read by those waits, not here.

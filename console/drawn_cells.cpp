@@ -16,7 +16,7 @@ std::vector<CellRun> take_changed_cells(DrawnCells& drawn, const Screen& screen,
   const auto index = [&](int row, int col) { return static_cast<std::size_t>((row - 1) * screen.width + (col - 1)); };
   const auto unchanged = [&](int row, int col) {
     const std::size_t i = index(row, col);
-    return drawn.known[i] && drawn.cells[i] == screen.cells[i];
+    return drawn.known[i] && drawn.cells[i] == cell_at(screen, row, col);
   };
   const int top = std::max(view.top, 1);
   const int bottom = std::min(view.top + view.rows - 1, screen.height);

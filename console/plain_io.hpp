@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace console::plain_io {
@@ -16,10 +17,20 @@ namespace console::plain_io {
 void open_input();
 void close_input();
 
+// Where the screen goes: standard output, unless standard output is no
+// terminal (or console) while standard error is one, which then takes the
+// screen. Looked up once for a console, not at every write.
+struct ScreenOutput {
+  std::intptr_t native = -1;    // the file descriptor (POSIX) or handle (Windows)
+  bool terminal = false;        // a terminal or console
+  bool standard_output = true;  // the screen goes to standard output
+};
+ScreenOutput screen_output();
+
 // Writes to where the screen goes. Into a file or a pipe the bytes go
 // unchanged; a terminal gets every control byte as its glyph, so that no
 // byte of a file name, a path or a course file acts as a command.
-void write_out(const char* data, std::size_t size);
+void write_out(const ScreenOutput& screen, const char* data, std::size_t size);
 // Standard output itself, whatever it is: answers such as --help that belong
 // in a pipe or a file.
 void write_standard_output(const char* data, std::size_t size);
@@ -29,11 +40,6 @@ bool read_byte(char& byte);
 // One key: from a terminal the moment it is pressed, without line editing
 // or echo; otherwise one byte. The empty text at end of input.
 std::string read_key();
-bool output_is_terminal();
-// Whether the screen goes to standard output: it does unless standard output
-// is no terminal (or console) while standard error is one, which then
-// takes the screen.
-bool screen_is_standard_output();
 bool input_is_terminal();
 
 }  // namespace console::plain_io

@@ -53,9 +53,14 @@ void close_input() {
   keys_from_terminal = false;
 }
 
-void write_out(const char* data, std::size_t size) {
+ScreenOutput screen_output() {
   const int fd = tty::screen_output();
-  if (::isatty(fd) == 1) {
+  return {.native = fd, .terminal = ::isatty(fd) == 1, .standard_output = fd == STDOUT_FILENO};
+}
+
+void write_out(const ScreenOutput& screen, const char* data, std::size_t size) {
+  const int fd = static_cast<int>(screen.native);
+  if (screen.terminal) {
     const std::string shown = visible_text(std::string_view(data, size));
     write_bytes(fd, shown.data(), shown.size());
     return;
@@ -93,8 +98,6 @@ std::string read_key() {
   return key;
 }
 
-bool output_is_terminal() { return ::isatty(tty::screen_output()) == 1; }
-bool screen_is_standard_output() { return tty::screen_output() == STDOUT_FILENO; }
 bool input_is_terminal() { return tty::input_is_terminal(); }
 
 }  // namespace console::plain_io

@@ -84,12 +84,19 @@ void write_to_console(HANDLE console, const char* data, std::size_t size) {
 
 }  // namespace
 
-void write_out(const char* data, std::size_t size) {
+ScreenOutput screen_output() {
   HANDLE screen = screen_handle();
-  if (is_console(screen)) {
-    write_to_console(screen, data, size);
+  return {.native = reinterpret_cast<std::intptr_t>(screen),
+          .terminal = is_console(screen),
+          .standard_output = screen == ::GetStdHandle(STD_OUTPUT_HANDLE)};
+}
+
+void write_out(const ScreenOutput& screen, const char* data, std::size_t size) {
+  HANDLE handle = reinterpret_cast<HANDLE>(screen.native);
+  if (screen.terminal) {
+    write_to_console(handle, data, size);
   } else {
-    write_all(screen, data, size);
+    write_all(handle, data, size);
   }
 }
 
@@ -115,8 +122,6 @@ std::string read_key() {
   return read_byte(byte) ? std::string(1, byte) : std::string();
 }
 
-bool output_is_terminal() { return is_console(screen_handle()); }
-bool screen_is_standard_output() { return screen_handle() == ::GetStdHandle(STD_OUTPUT_HANDLE); }
 bool input_is_terminal() { return is_console(::GetStdHandle(STD_INPUT_HANDLE)); }
 
 }  // namespace console::plain_io

@@ -117,13 +117,19 @@ unsigned char attribute(const Screen& screen) {
   return static_cast<unsigned char>(screen.foreground + 16 * screen.background);
 }
 
-Cell& cell_at(Screen& screen, int row, int col) {
-  return screen.cells[static_cast<std::size_t>((row - 1) * screen.width + (col - 1))];
+namespace {
+
+std::size_t cell_index(const Screen& screen, int row, int col) {
+  int stored = row - 1 + screen.first_row;
+  if (stored >= screen.height) stored -= screen.height;
+  return static_cast<std::size_t>(stored * screen.width + (col - 1));
 }
 
-const Cell& cell_at(const Screen& screen, int row, int col) {
-  return screen.cells[static_cast<std::size_t>((row - 1) * screen.width + (col - 1))];
-}
+}  // namespace
+
+Cell& cell_at(Screen& screen, int row, int col) { return screen.cells[cell_index(screen, row, col)]; }
+
+const Cell& cell_at(const Screen& screen, int row, int col) { return screen.cells[cell_index(screen, row, col)]; }
 
 void set_size(Screen& screen, int columns, int rows) {
   if (columns < 1 || rows < 1 || columns > 9999 || rows > 9999) return;
@@ -136,6 +142,7 @@ void set_size(Screen& screen, int columns, int rows) {
     if (last.columns == 2) last = blank(last.attr);  // its right half was cut off
   }
   screen.cells = std::move(cells);
+  screen.first_row = 0;
   screen.width = columns;
   screen.height = rows;
   screen.row = std::min(screen.row, rows);
@@ -159,9 +166,10 @@ void place_cursor(Screen& screen, int row, int col) {
 }
 
 void scroll_up(Screen& screen) {
-  const auto width = static_cast<std::ptrdiff_t>(screen.width);
-  std::copy(screen.cells.begin() + width, screen.cells.end(), screen.cells.begin());
-  std::fill(screen.cells.end() - width, screen.cells.end(), Cell{' ', attribute(screen)});
+  // Row 1 goes, blanked, to the bottom: the ring starts a row later.
+  Cell* const row_1 = &cell_at(screen, 1, 1);
+  std::fill(row_1, row_1 + screen.width, Cell{' ', attribute(screen)});
+  if (++screen.first_row == screen.height) screen.first_row = 0;
 }
 
 Piece print_piece(Screen& screen, std::string_view& text) {

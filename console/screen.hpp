@@ -48,7 +48,11 @@ char32_t code_point(const Cell& cell);
 struct Screen {
   int width = 80;
   int height = 30;
+  // Row after row, as a ring: row 1 is stored as row first_row (from 0),
+  // the rows below it after it and again from the start, so that a scroll
+  // moves no cell. cell_at finds a cell.
   std::vector<Cell> cells = std::vector<Cell>(80 * 30);
+  int first_row = 0;
   int foreground = light_grey;
   int background = black;
   int row = 1;  // cursor, from 1

@@ -320,6 +320,28 @@ TEST(ScreenScroll, MovesRowsUpWithoutMovingTheCursor) {
   EXPECT_EQ(cursor_of(screen), (Cursor{12, 7, false}));
 }
 
+// Rows are kept as a ring: whatever the number of scrolls, and across a
+// change of size, every row is found where the screen shows it.
+TEST(ScreenScroll, RowsStayInPlaceAcrossMoreScrollsThanRowsAndAChangeOfSize) {
+  Screen screen;
+  set_size(screen, 10, 5);
+  for (int line = 1; line <= 12; ++line) {
+    print_text(screen, std::to_string(line));
+    line_end(screen);
+  }
+  const auto rows = [&] {
+    std::vector<std::string> texts;
+    for (int row = 1; row <= screen.height; ++row) texts.push_back(row_text(screen, row));
+    return texts;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"9         ", "10        ", "11        ", "12        ", blank_row(10)}));
+  set_size(screen, 12, 4);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"9           ", "10          ", "11          ", "12          "}));
+  scroll_up(screen);
+  write_cells(screen, 4, 1, "new", 0x07);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"10          ", "11          ", "12          ", "new         "}));
+}
+
 struct ColourCase {
   int foreground;
   int background;

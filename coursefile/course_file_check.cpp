@@ -68,11 +68,10 @@ bool utf16_text(std::string_view first_bytes) {
   return pairs >= 2 && 2 * std::max(zero_second, zero_first) >= pairs;
 }
 
-CourseFileLook look_at_course_file(const std::string& name, textio::os::NameMatch match) {
-  CourseFileLook look;
-  textio::os::OpenResult opened = textio::os::open_for_input(name, match);
-  if (!opened.file.valid() || !opened.is_disk_file) return look;
+namespace {
 
+// The look at a disk file opened for it.
+void look_at(textio::os::FileHandle& file, CourseFileLook& look) {
   // Until a CR settles the line end (one before the file's end makes the CR
   // end lines, none the LF, if there is one), the lines are read both ways.
   LinesRead by_cr('\r');
@@ -83,11 +82,13 @@ CourseFileLook look_at_course_file(const std::string& name, textio::os::NameMatc
   std::unique_ptr<char[]> block(new char[textio::block_size]);
   bool at_start = true;
   bool any_byte = false;
+  std::uint64_t offset = 0;  // read at offsets: the reading starts where the file does
   while (true) {
     std::size_t got = 0;
     const std::size_t wanted = at_start ? first_read_size : textio::block_size;
-    if (textio::os::read_some(opened.file, block.get(), wanted, got).error_number != 0) return look;
+    if (textio::os::read_at(file, offset, block.get(), wanted, got).error_number != 0) return;
     if (got == 0) break;
+    offset += got;
     std::string_view text(block.get(), got);
     if (at_start) {
       at_start = false;
@@ -118,6 +119,14 @@ CourseFileLook look_at_course_file(const std::string& name, textio::os::NameMatc
   look.empty = !any_byte;
   look.utf16 = utf16_text(first_bytes);
   look.semicolons = lines.semicolons;
+}
+
+}  // namespace
+
+CourseFileLook look_at_course_file(const std::string& name, textio::os::NameMatch match) {
+  CourseFileLook look;
+  look.opened = textio::os::open_for_input(name, match);
+  if (look.opened.file.valid() && look.opened.is_disk_file) look_at(look.opened.file, look);
   return look;
 }
 

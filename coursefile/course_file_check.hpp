@@ -14,6 +14,10 @@
 namespace coursefile {
 
 struct CourseFileLook {
+  // The file as opened (and locked) for the look, which its reading takes
+  // over: no other program can change or remove it in between. Not open
+  // when the opening failed.
+  textio::os::OpenResult opened;
   bool looked = false;      // a disk file, opened and read as far as it takes
   bool has_record = false;  // a line whose field 1 is a record's tag
   // Of a file without a record, what it likely is:
@@ -26,8 +30,9 @@ struct CourseFileLook {
 // channel decides, 0x1A the end, a UTF-8 byte-order mark passed over, tabs
 // commas), field 1 of each by the field rule, up to the first record: a
 // usual course file costs its first line. Memory stays the same for a file
-// of any size. A file that cannot be opened or read, or is no disk file, is
-// not looked at: its reading reports it.
+// of any size, and the file's read position stays at its start. A file that
+// cannot be opened or read, or is no disk file, is not looked at: its
+// reading reports it.
 CourseFileLook look_at_course_file(const std::string& name, textio::os::NameMatch match);
 
 // Whether a file's first bytes are UTF-16 text: they start with its

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "coursefile/course_values.hpp"
 #include "textio/channels.hpp"
@@ -15,11 +16,12 @@ namespace {
 
 using tests::utf16;
 
-// Whether the reading loop meets a record in the file: every line through
-// the channel, tabs made commas, field 1 by the field rule.
-bool record_as_read(const std::string& path) {
+// Whether the reading loop meets a record in the file, taken over as the
+// look opened it: every line through the channel, tabs made commas, field 1
+// by the field rule.
+bool record_as_read(const std::string& path, textio::os::OpenResult opened) {
   textio::ChannelTable table;
-  textio::open_for_input(table, path, 1);
+  textio::take_for_input(table, path, 1, std::move(opened));
   textio::SplitLine split;
   bool found = false;
   while (!found && !textio::at_end(table, 1)) {
@@ -100,10 +102,10 @@ TEST(CourseFileCheck, FindsARecordWhereTheReadingDoesAndTellsWhatTheFileIsOtherw
   for (const Case& c : cases) {
     folder.put("C.GBK", c.bytes);
     const std::string path = (folder.path / "C.GBK").string();
-    const CourseFileLook look = look_at_course_file(path, textio::os::NameMatch::exact);
+    CourseFileLook look = look_at_course_file(path, textio::os::NameMatch::exact);
     EXPECT_TRUE(look.looked) << c.what;
     EXPECT_EQ(look.has_record, c.has_record) << c.what;
-    EXPECT_EQ(record_as_read(path), c.has_record) << c.what;
+    EXPECT_EQ(record_as_read(path, std::move(look.opened)), c.has_record) << c.what;
     EXPECT_EQ(not_a_course_file("C.GBK", look), c.refusal) << c.what;
   }
 }

@@ -86,11 +86,15 @@ TEST_F(FolderTest, EmptySelectionListsOnlyNormalFiles) {
   fs::create_directory(folder / "folder.gbk");
   ASSERT_EQ(::mkfifo((folder / "pipe.gbk").c_str(), 0600), 0);
   fs::create_symlink(folder / "missing", folder / "dangling.gbk");
-  fs::create_symlink(folder / "exam.gbk", folder / "link.gbk");  // a link to a normal file is one
+  fs::create_symlink(folder / "exam.gbk", folder / "link.gbk");                     // a link to a normal file is one
+  fs::create_directory_symlink(folder / "folder.gbk", folder / "folder-link.gbk");  // a link to a folder is not
+  fs::create_symlink(folder / "pipe.gbk", folder / "pipe-link.gbk");
 
   FileSearch search;
   EXPECT_EQ(as_set(all_names(search, (folder / "*.gbk").string(), 0)),
             (std::set<std::string>{"exam.gbk", "Biology.GBK", "link.gbk"}));
+  EXPECT_EQ(as_set(all_names(search, (folder / "*.gbk").string(), directory)),
+            (std::set<std::string>{"exam.gbk", "Biology.GBK", "link.gbk", "folder.gbk", "folder-link.gbk"}));
 }
 
 TEST_F(FolderTest, SelectionAdmitsHiddenAndDirectoryEntriesButNeverDots) {

@@ -269,25 +269,42 @@ TEST_F(FaultTest, AWholeFolderGoesOnPastAnUnreadableCourseFileAndNamesAnUnreadab
   EXPECT_FALSE(folder.has("A.dat"));
 }
 
-// The course file passes the existence test, then vanishes while the outputs
-// are opened (another program removed it): the open finds nothing.
+// The course file passes the existence test, then another program removes
+// it: as it is opened, or once the run has opened it for its check, while
+// the outputs are opened.
 std::string removed_course_file;
 
-void remove_course_file_on_opening_ans() {
+void remove_course_file_on_opening(const char* opened) {
   preload_into_run(REMOVE_ON_OPEN_PATH);
-  ::setenv("GBK_REMOVE_ON_OPENING", ".ans", 1);
+  ::setenv("GBK_REMOVE_ON_OPENING", opened, 1);
   ::setenv("GBK_REMOVED_FILE", removed_course_file.c_str(), 1);
 }
 
 TEST_F(FaultTest, CourseFileRemovedAfterTheExistenceTestIsReported) {
   folder.put("EXAM.GBK", course);
   removed_course_file = (folder.path / "EXAM.GBK").string();
-  const RunResult run = run_program(folder.path, {"EXAM"}, with_setup(remove_course_file_on_opening_ans));
+  const RunResult run =
+      run_program(folder.path, {"EXAM"}, with_setup([] { remove_course_file_on_opening("EXAM.GBK"); }));
   EXPECT_FALSE(run.timed_out);
   EXPECT_FALSE(fs::exists(folder.path / "EXAM.GBK"));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, "\n" + opening_failure("EXAM.gbk", ENOENT) + unread_course_report);
   for (const char* name : {"EXAM.ans", "EXAM.dat", "EXAM.txt"}) EXPECT_EQ(folder.get(name), "") << name;
+}
+
+// The run holds the course file from its check to the end of its reading:
+// removed in between, it is converted whole from what the run holds.
+TEST_F(FaultTest, CourseFileRemovedAfterItsCheckIsConvertedAsTheRunHoldsIt) {
+  folder.put("EXAM.GBK", course);
+  removed_course_file = (folder.path / "EXAM.GBK").string();
+  const RunResult run = run_program(folder.path, {"EXAM"}, with_setup([] { remove_course_file_on_opening(".ans"); }));
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_FALSE(fs::exists(folder.path / "EXAM.GBK"));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, "\n" + header_line + exam_report("EXAM.GBK"));
+  EXPECT_EQ(folder.get("EXAM.dat"), course_dat);
+  EXPECT_EQ(folder.get("EXAM.txt"), course_txt);
+  EXPECT_EQ(folder.get("EXAM.ans"), course_ans);
 }
 
 TEST_F(FaultTest, NameWithWildcardMatchesInTheSearchButOpensNothing) {

@@ -442,6 +442,26 @@ TEST(CommandLineRun, AFileHeldByAnotherProgramIsReportedAndLeftAlone) {
   }
 }
 
+// An output that is the course file under another name (a hard link): the
+// run holds the course file from its check on, so that output is in use
+// and neither it nor the course file is emptied; the others are written.
+TEST(CommandLineRun, AnOutputLinkedToTheCourseFileIsInUseAndLeavesItWhole) {
+  ScratchFolder folder;
+  folder.put("EXAM.GBK", course);
+  std::filesystem::create_hard_link(folder.path / "EXAM.GBK", folder.path / "EXAM.dat");
+  const RunResult run = run_program(folder.path, {"EXAM"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "\n" + header_line +
+                            "   filename= EXAM.dat\n The file could not be opened: the file is in use by another "
+                            "program\n  Any key to continue\n"
+                            " EXAM.GBK: 3 student records, 4 questions -> EXAM.dat (failed), EXAM.txt, EXAM.ans\n" +
+                            exam_findings);
+  EXPECT_EQ(folder.get("EXAM.GBK"), course);
+  EXPECT_EQ(folder.get("EXAM.dat"), course);
+  EXPECT_EQ(folder.get("EXAM.txt"), course_txt);
+  EXPECT_EQ(folder.get("EXAM.ans"), course_ans);
+}
+
 // Course files whose names differ only in case: each named exactly (as
 // built, as typed, or by its base name) converts into outputs named exactly
 // after it and touches no other file; a name that is neither converts

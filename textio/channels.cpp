@@ -189,27 +189,28 @@ Channel* channel_for(ChannelTable& table, std::int16_t number, ChannelMode mode)
   return channel;
 }
 
-// Opens the file at `path` (by default the name itself); failures are on
-// record under `name`.
-void open_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
-                  os::NameMatch match, std::string_view path) {
+// Whether channel `number` may be opened under `name`; why not is on record.
+bool may_open(ChannelTable& table, std::string_view name, std::int16_t number) {
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
     record_failure(table, name, "could not be opened",
                    {64, name.empty() ? "the name is empty" : "a name with * or ? names no single file"});
-    return;
+    return false;
   }
   if (number < 0) {
     table.error = 52;
-    return;
+    return false;
   }
   if (find(table, number) != nullptr) {
     table.error = 55;
-    return;
+    return false;
   }
-  const std::string file_name(name);
-  const std::string to_open(path);
-  os::OpenResult opened =
-      mode == ChannelMode::output ? os::open_for_output(to_open, match) : os::open_for_input(to_open, match);
+  return true;
+}
+
+// Makes channel `number` of the file opened, or puts the failure to open it
+// on record under `name`.
+void add_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
+                 os::OpenResult opened) {
   if (!opened.file.valid()) {
     record_failure(table, name, "could not be opened", opened.failure);
     return;
@@ -219,14 +220,46 @@ void open_channel(ChannelTable& table, std::string_view name, std::int16_t numbe
   channel.mode = mode;
   channel.file = std::move(opened.file);
   channel.is_disk_file = opened.is_disk_file;
-  channel.name = file_name;
+  channel.name = std::string(name);
   channel.path = std::move(opened.path);
+  if (ChannelMemory* memory = table.memory) {
+    if (mode == ChannelMode::output && !memory->pending.empty()) {
+      channel.buffer = std::move(memory->pending.back());
+      memory->pending.pop_back();
+    } else if (mode == ChannelMode::input && memory->ahead != nullptr) {
+      channel.ahead = std::move(memory->ahead);
+      channel.ahead_size = std::exchange(memory->ahead_size, 0);
+    }
+  }
   table.open.push_back(std::move(channel));
   Channel& opened_channel = table.open.back();
   if (mode == ChannelMode::input && opened_channel.is_disk_file) {
     skip_byte_order_mark(table, opened_channel);
     decide_line_end(table, opened_channel);
   }
+}
+
+// Leaves the memory of a channel being closed to the channels opened next.
+void keep_memory(ChannelTable& table, Channel& channel) {
+  ChannelMemory* const memory = table.memory;
+  if (memory == nullptr) return;
+  if (channel.mode == ChannelMode::output && channel.buffer.capacity() <= 2 * block_size) {
+    channel.buffer.clear();
+    memory->pending.push_back(std::move(channel.buffer));
+  } else if (channel.mode == ChannelMode::input && channel.ahead_size == block_size && memory->ahead == nullptr) {
+    memory->ahead = std::move(channel.ahead);
+    memory->ahead_size = channel.ahead_size;
+  }
+}
+
+// Opens the file at `path` (by default the name itself); failures are on
+// record under `name`.
+void open_channel(ChannelTable& table, std::string_view name, std::int16_t number, ChannelMode mode,
+                  os::NameMatch match, std::string_view path) {
+  if (!may_open(table, name, number)) return;
+  const std::string to_open(path);
+  add_channel(table, name, number, mode,
+              mode == ChannelMode::output ? os::open_for_output(to_open, match) : os::open_for_input(to_open, match));
 }
 
 }  // namespace
@@ -241,6 +274,10 @@ void open_for_input(ChannelTable& table, std::string_view name, std::int16_t num
 
 void open_found_for_input(ChannelTable& table, std::string_view name, std::int16_t number, std::string_view path) {
   open_channel(table, name, number, ChannelMode::input, os::NameMatch::exact, path);
+}
+
+void take_for_input(ChannelTable& table, std::string_view name, std::int16_t number, os::OpenResult opened) {
+  if (may_open(table, name, number)) add_channel(table, name, number, ChannelMode::input, std::move(opened));
 }
 
 std::string opened_path(const ChannelTable& table, std::int16_t number) {
@@ -351,7 +388,9 @@ void close(ChannelTable& table, std::int16_t number) {
   Channel& channel = *it;
   if (channel.mode == ChannelMode::output) {
     write_pending(table, channel);
-    if (channel.is_disk_file) {
+    // Emptied when opened and written in full, a file ends where its channel
+    // does; only a failed write can have left bytes of its own behind it.
+    if (channel.is_disk_file && channel.failed) {
       const os::Failure cut = os::cut_at(channel.file, channel.position);
       if (cut.error_number != 0) record_channel_failure(table, channel, "could not be written completely", cut);
     }
@@ -362,6 +401,7 @@ void close(ChannelTable& table, std::int16_t number) {
         table, channel, channel.mode == ChannelMode::output ? "could not be written completely" : "could not be read",
         closed);
   }
+  keep_memory(table, channel);
   table.open.erase(it);
 }
 

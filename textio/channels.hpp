@@ -56,10 +56,22 @@ struct FileFailure {
   std::string reason;  // the system's own words
 };
 
+// The memory of closed channels, kept for the channels opened next: a run
+// over a whole folder reads and writes one course file's files after
+// another, and each would otherwise grow its read-ahead and its pending
+// text anew, and fault their pages in again. Only memory of about a block
+// is kept: what a very long line grew goes.
+struct ChannelMemory {
+  std::vector<std::string> pending;  // emptied pending text of output channels
+  std::unique_ptr<char, FreeBytes> ahead;
+  std::size_t ahead_size = 0;
+};
+
 struct ChannelTable {
   std::vector<Channel> open;
   int error = 0;  // last error number; nothing in the run reads it back
   std::vector<FileFailure> failures;
+  ChannelMemory* memory = nullptr;  // where closed channels leave their memory, and opened ones take it
 };
 
 inline constexpr std::string_view line_end = "\r\n";
@@ -81,6 +93,9 @@ void open_for_input(ChannelTable& table, std::string_view name, std::int16_t num
 // Opens for input the file found on disk at `path`, as spelled there;
 // a failure is on record under `name`, the name the run knows it by.
 void open_found_for_input(ChannelTable& table, std::string_view name, std::int16_t number, std::string_view path);
+// The same for a file already opened for input (os::open_for_input), which
+// the channel takes as it is, still locked, and reads from its start.
+void take_for_input(ChannelTable& table, std::string_view name, std::int16_t number, os::OpenResult opened);
 
 // The path the file of an open channel was opened under, which the name
 // asked for may differ from in case; empty when the channel is not open.

@@ -36,6 +36,41 @@ class ChannelsTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
+// Tables one after another, as a run over a folder opens them, share their
+// channels' memory: each file is read and written as by channels of their
+// own, whatever the file before left in that memory.
+TEST_F(ChannelsTest, ChannelsOfOneTableAfterAnotherShareTheirMemoryAndNoBytes) {
+  ChannelMemory memory;
+  put("long.gbk", std::string(block_size / 2, 'x') + "\r\nlast line of the long file\r\n");
+  put("short.gbk", "a\r\nb");
+  const std::string long_output(block_size + block_size / 2, 'y');
+  const struct {
+    std::string input;
+    std::string written;
+    Lines lines;
+  } files[] = {
+      {"long.gbk", long_output, {std::string(block_size / 2, 'x'), "last line of the long file"}},
+      {"short.gbk", "z", {"a", "b"}},
+      {"long.gbk", "", {std::string(block_size / 2, 'x'), "last line of the long file"}},
+  };
+  for (const auto& file : files) {
+    ChannelTable shared;
+    shared.memory = &memory;
+    open_for_output(shared, path("out.dat"), 2);
+    write_text(shared, 2, file.written);
+    open_for_input(shared, path(file.input), 1);
+    Lines lines;
+    while (!at_end(shared, 1)) lines.emplace_back(read_line(shared, 1));
+    close(shared, 1);
+    close(shared, 2);
+    EXPECT_EQ(lines, file.lines) << file.input;
+    EXPECT_EQ(get("out.dat"), file.written) << file.input;
+    EXPECT_TRUE(shared.failures.empty()) << file.input;
+    EXPECT_EQ(memory.pending.size(), 1u) << "the output channel's pending text is kept";
+    EXPECT_NE(memory.ahead, nullptr) << "the read-ahead is kept";
+  }
+}
+
 TEST_F(ChannelsTest, ReadsLinesByTheLineRule) {
   struct Case {
     std::string bytes;
