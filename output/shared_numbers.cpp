@@ -13,40 +13,70 @@ namespace output {
 
 namespace {
 
+// Two tables of a bit a slot: the slots a hash fell on, and those that two
+// or more fell on.
+struct SlotTables {
+  std::uint64_t slots;
+  std::uint32_t mix;  // odd: a hash times it is another hash, as spread
+  std::vector<std::uint64_t> seen;
+  std::vector<std::uint64_t> again;
+
+  // The hash's place among the slots, each slot as likely as another.
+  std::uint64_t slot_of(std::uint32_t hash) const { return std::uint64_t{hash * mix} * slots >> 32; }
+  void note(std::uint32_t hash) {
+    const std::uint64_t slot = slot_of(hash);
+    const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+    again[slot >> 6] |= seen[slot >> 6] & bit;
+    seen[slot >> 6] |= bit;
+  }
+  bool shared(std::uint32_t hash) const {
+    const std::uint64_t slot = slot_of(hash);
+    return (again[slot >> 6] >> (slot & 63) & 1) != 0;
+  }
+  // Empty again, for `slots` slots (no more than the tables hold) and
+  // another mix.
+  void restart(std::uint64_t wanted_slots, std::uint32_t other_mix) {
+    slots = std::min<std::uint64_t>(wanted_slots, 64 * seen.size());
+    mix = other_mix;
+    std::fill_n(seen.begin(), slots / 64 + (slots % 64 != 0 ? 1 : 0), 0);
+    std::fill_n(again.begin(), slots / 64 + (slots % 64 != 0 ? 1 : 0), 0);
+  }
+};
+
 // The entries that may share their hash with another, as their hash
 // above their index (eight bytes each, so that they sort as numbers, in
 // the order of hashes and then of lines): those whose hash falls on the
-// same slot as another's, of eight slots per entry, a bit each in two
-// tables (two bytes an entry in all, fresh memory that every class of
-// thousands pays for), which leaves few to sort.
+// same slot as another's, of eight slots per entry (two bytes an entry in
+// all, fresh memory that every class of thousands pays for), about one in
+// nine; of those, the ones that share a slot again, of 64 slots each in
+// the same tables, the hashes mixed another way: entries of equal hashes
+// share every slot, and few others are left to sort (a sort of numbers as
+// random as hashes mispredicts a branch at almost every step).
 std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) {
   static_assert(coursefile::compared_numbers <= std::uint64_t{1} << 32, "an index in 32 bits");
   const std::uint64_t slots = 8 * entries.size() + 64;
-  // The hash's place among the slots, each slot as likely as another.
-  const auto slot_of = [slots](std::uint32_t hash) { return hash * slots >> 32; };
-  std::vector<std::uint64_t> seen(slots / 64 + 1);
-  std::vector<std::uint64_t> again(seen.size());
+  SlotTables tables{.slots = slots, .mix = 1, .seen = {}, .again = {}};
+  tables.seen.resize(slots / 64 + 1);
+  tables.again.resize(tables.seen.size());
   for (std::size_t b = 0; b < entries.block_count(); ++b) {
-    for (const std::uint32_t hash : entries.block_hashes(b)) {
-      const std::uint64_t slot = slot_of(hash);
-      const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
-      again[slot >> 6] |= seen[slot >> 6] & bit;
-      seen[slot >> 6] |= bit;
-    }
+    for (const std::uint32_t hash : entries.block_hashes(b)) tables.note(hash);
   }
-  // About one in nine entries shares its slot with another by chance: room
-  // for twice as many is taken at once rather than grown into, since each
-  // growth writes them all again in new memory.
+  // Room for twice as many as share a slot by chance is taken at once
+  // rather than grown into, since each growth writes them all again in new
+  // memory.
   std::vector<std::uint64_t> found;
   found.reserve(entries.size() / 4 + 16);
   std::uint64_t index = 0;
   for (std::size_t b = 0; b < entries.block_count(); ++b) {
     for (const std::uint32_t hash : entries.block_hashes(b)) {
-      const std::uint64_t slot = slot_of(hash);
-      if ((again[slot >> 6] >> (slot & 63) & 1) != 0) found.push_back(std::uint64_t{hash} << 32 | index);
+      if (tables.shared(hash)) found.push_back(std::uint64_t{hash} << 32 | index);
       ++index;
     }
   }
+  const auto hash_of = [](std::uint64_t entry) { return static_cast<std::uint32_t>(entry >> 32); };
+  tables.restart(64 * found.size() + 64, 0x9E3779B1u);
+  for (const std::uint64_t entry : found) tables.note(hash_of(entry));
+  std::erase_if(found, [&](std::uint64_t entry) { return !tables.shared(hash_of(entry)); });
   return found;
 }
 

@@ -5,18 +5,38 @@
 #include <string>
 #include <vector>
 
+#include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace output {
 namespace {
 
+// A course file in a scratch folder, open on the course channel as at the
+// end of its reading, and the coding under its key.
+struct OpenCourse {
+  tests::ScratchFolder folder;
+  textio::ChannelTable channels;
+  StudentCoding coding;
+
+  OpenCourse(const std::string& course, const coursefile::CourseValues& values) {
+    folder.put("C.GBK", course);
+    textio::open_for_input(channels, (folder / "C.GBK").string(), coursefile::course_channel);
+    take_key_bytes(values, coding);
+  }
+  ~OpenCourse() { textio::close(channels, coursefile::course_channel); }
+
+  std::vector<std::string> shared(coursefile::CourseValues& values) {
+    find_shared_numbers(channels, values, coding);
+    return values.tally.line_findings.shared_numbers.lines;
+  }
+};
+
 // Records whose hashes are made equal are compared by their numbers read
 // again from the course file: numbers that differ are no finding, however
 // their hashes agree; equal ones are, with their codes compared under the
 // key as it stands.
 TEST(SharedNumbers, EqualHashesAreReadAgainAndOnlyEqualNumbersAreFound) {
-  tests::ScratchFolder folder;
   const std::string lines[] = {
       "SD,1001,G,,,,,,a,b,\r\n",    // line 3
       "SD,1002,G,,,,,,a,b,\r\n",    // line 4: another number, the same hash below
@@ -33,24 +53,40 @@ TEST(SharedNumbers, EqualHashesAreReadAgainAndOnlyEqualNumbersAreFound) {
     values.tally.student_numbers.push_back({42, static_cast<std::uint64_t>(course.size())});
     course += lines[i];
   }
-  folder.put("C.GBK", course);
-  textio::ChannelTable channels;
-  textio::open_for_input(channels, (folder / "C.GBK").string(), coursefile::course_channel);
-  StudentCoding coding;
-  take_key_bytes(values, coding);
-  find_shared_numbers(channels, values, coding);
-  EXPECT_EQ(
-      values.tally.line_findings.shared_numbers.lines,
-      (std::vector<std::string>{" student 1001: lines 3 and 5, the same answers", " student 1002: lines 4 and 6"}));
+  OpenCourse open(course, values);
+  EXPECT_EQ(open.shared(values), (std::vector<std::string>{" student 1001: lines 3 and 5, the same answers",
+                                                           " student 1002: lines 4 and 6"}));
 
   // Two records of one hash and two numbers: nothing.
   coursefile::NumberEntries first_two;
   for (std::size_t i = 0; i < 2; ++i) first_two.push_back(values.tally.student_numbers[i]);
   values.tally.student_numbers = first_two;
   values.tally.line_findings = {};
-  find_shared_numbers(channels, values, coding);
-  EXPECT_TRUE(values.tally.line_findings.shared_numbers.lines.empty());
-  textio::close(channels, coursefile::course_channel);
+  EXPECT_TRUE(open.shared(values).empty());
+}
+
+// A class of thousands of distinct numbers, their real hashes, with a few
+// numbers held twice, at the first and last records and side by side:
+// exactly those are found, whichever slots the others' hashes share.
+TEST(SharedNumbers, AFewSharedAmongThousandsAreAllFound) {
+  std::string course = "SH3,,,,,,,,A,\r\nFH,,,,,,,,1,20000,\r\n";
+  coursefile::CourseValues values;
+  values.answer_key[1] = "A";
+  values.declared_questions = 1;
+  constexpr int records = 20000;
+  for (int r = 0; r < records; ++r) {
+    int number = 300000 + r;
+    if (r == records - 1) number = 300000;  // the first record's
+    if (r == 5001) number = 300000 + 5000;  // the record's before
+    if (r == 7777) number = 300000 + 123;   // an earlier one's, other answers
+    const std::string text = std::to_string(number);
+    coursefile::note_student_number(values.tally, text, course.size());
+    course += "SD," + text + ",G,,,,,," + (r == 7777 ? "b" : "a") + ",\r\n";
+  }
+  OpenCourse open(course, values);
+  EXPECT_EQ(open.shared(values), (std::vector<std::string>{" student 300000: lines 3 and 20002, the same answers",
+                                                           " student 300123: lines 126 and 7780",
+                                                           " student 305000: lines 5003 and 5004, the same answers"}));
 }
 
 }  // namespace
