@@ -39,15 +39,15 @@ using Halves16 = std::uint16_t __attribute__((vector_size(16 * sizeof(std::uint1
 using Words16 = std::uint32_t __attribute__((vector_size(16 * sizeof(std::uint32_t))));
 using Wide16 = std::uint64_t __attribute__((vector_size(16 * sizeof(std::uint64_t))));
 
-// Widened a step at a time, which compilers do lane by lane in whole vectors.
-[[gnu::always_inline]] inline Wide16 wide16(Halves16 halves) {
-  return __builtin_convertvector(__builtin_convertvector(halves, Words16), Wide16);
-}
-
-[[gnu::always_inline]] inline void add_wide16(std::uint64_t* to, Wide16 lanes) {
+// Adds bytes[lane] * times[lane] to to[lane] in sixteen lanes, widened a
+// step at a time, which compilers do in whole vectors. (A vector wider
+// than sixteen bytes is passed by reference: by value, how it is passed
+// would depend on the instruction sets a caller was compiled for.)
+[[gnu::always_inline]] inline void add_widened(std::uint64_t* to, textio::Bytes16 bytes, const Halves16& times) {
+  const Halves16 product = __builtin_convertvector(bytes, Halves16) * times;
   Wide16 sum;
   std::memcpy(&sum, to, sizeof sum);
-  sum += lanes;
+  sum += __builtin_convertvector(__builtin_convertvector(product, Words16), Wide16);
   std::memcpy(to, &sum, sizeof sum);
 }
 
@@ -60,18 +60,19 @@ void add_total(PendingCodeCounts& pending, int total) {
   // A record's count times its total is at most 255 * 100: a lane of 16 bits.
   static_assert(textio::lane_count_most * coursefile::checked_questions <= 0xFFFF);
   const Halves16 score = Halves16{} + static_cast<std::uint16_t>(total);
+  const Halves16 once = Halves16{} + 1;
   for (std::size_t s = 0; s < PendingCodeCounts::sixteens; ++s) {
     // A keyed code at a keyed letter is part of the total: the rest score
     // leaves it out.
-    const Halves16 own = __builtin_convertvector(textio::load16(pending.keyed_letter_ones.data() + 16 * s), Halves16);
+    const Halves16 keyed_score =
+        score - __builtin_convertvector(textio::load16(pending.keyed_letter_ones.data() + 16 * s), Halves16);
     for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
       const textio::Bytes16 sixteen = counts.kinds[kind][s];
       if (!textio::any_set(~textio::equal16(sixteen, textio::Bytes16{}))) continue;
-      const Halves16 chosen = __builtin_convertvector(sixteen, Halves16);
-      add_wide16(pending.counted[kind].data() + 16 * s, wide16(chosen));
+      add_widened(pending.counted[kind].data() + 16 * s, sixteen, once);
       if (kind == coursefile::other_code) continue;
-      const Halves16 rest_score = kind == coursefile::keyed_code ? score - own : score;
-      add_wide16(pending.rest_scores[kind].data() + 16 * s, wide16(chosen * rest_score));
+      add_widened(pending.rest_scores[kind].data() + 16 * s, sixteen,
+                  kind == coursefile::keyed_code ? keyed_score : score);
     }
   }
   counts = {};
