@@ -64,8 +64,8 @@ void add_total(PendingCodeCounts& pending, int total) {
   for (std::size_t s = 0; s < PendingCodeCounts::sixteens; ++s) {
     // A keyed code at a keyed letter is part of the total: the rest score
     // leaves it out.
-    const Halves16 keyed_score =
-        score - __builtin_convertvector(textio::load16(pending.keyed_letter_ones.data() + 16 * s), Halves16);
+    const textio::Bytes16 own = textio::load16(pending.keyed_letters.data() + 16 * s) & textio::every16(1);
+    const Halves16 keyed_score = score - __builtin_convertvector(own, Halves16);
     for (std::size_t kind = 0; kind < coursefile::code_kinds; ++kind) {
       const textio::Bytes16 sixteen = counts.kinds[kind][s];
       if (!textio::any_set(~textio::equal16(sixteen, textio::Bytes16{}))) continue;
@@ -137,9 +137,7 @@ void take_keyed_letters(PendingCodeCounts& pending, const coursefile::CourseValu
   add_pending_totals(pending);
   for (int q = 1; q <= coursefile::checked_questions; ++q) {
     const std::string_view entry = coursefile::key_entry(values, q);
-    const bool letter = coursefile::option_of(entry).has_value();
-    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = letter ? static_cast<char>(0xFF) : 0;
-    pending.keyed_letter_ones[static_cast<std::size_t>(q - 1)] = letter ? 1 : 0;
+    pending.keyed_letters[static_cast<std::size_t>(q - 1)] = coursefile::option_of(entry) ? static_cast<char>(0xFF) : 0;
   }
 }
 

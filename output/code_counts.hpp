@@ -47,9 +47,6 @@ struct PendingCodeCounts {
   // lane_count_most records).
   std::array<std::array<std::uint64_t, row_size>, coursefile::code_kinds> counted{};
   std::array<std::array<std::uint64_t, row_size>, coursefile::other_code> rest_scores{};
-  // 1 at the positions whose key entry is one of A to E: a "." there is
-  // the record's own, which its rest score leaves out.
-  std::array<char, row_size> keyed_letter_ones{};
 
   PendingCodeCounts() { row.fill('-'); }
 };
