@@ -41,5 +41,35 @@ TEST(NumberEntries, ReadBackAsKeptWhateverTheOffsets) {
   EXPECT_EQ(entries.far_count(), 7u);
 }
 
+// A class large enough that its blocks are taken many at once: every entry
+// reads back across the bounds of that memory, and a copy is equal, goes
+// on by itself and leaves the original as it was.
+TEST(NumberEntries, ALargeClassReadsBackAndCopies) {
+  constexpr std::size_t count = 100 * NumberEntries::block_size + 7;
+  const auto hash = [](std::size_t i) { return static_cast<std::uint32_t>(i * 2654435761u); };
+  NumberEntries entries;
+  for (std::size_t i = 0; i < count; ++i) entries.push_back({hash(i), 300 * i + i % 5});
+  std::vector<std::size_t> every(count);
+  for (std::size_t i = 0; i < count; ++i) every[i] = i;
+  const std::vector<std::uint64_t> offsets = entries.offsets_at(every);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < count; ++i) wrong += entries.hash_at(i) != hash(i) || offsets[i] != 300 * i + i % 5;
+  EXPECT_EQ(wrong, 0u);
+
+  NumberEntries copy = entries;
+  EXPECT_EQ(copy, entries);
+  copy.push_back({1, 300 * count});
+  EXPECT_NE(copy, entries);
+  NumberEntries other;
+  other = copy;
+  EXPECT_EQ(other, copy);
+  NumberEntries moved = std::move(copy);
+  moved.push_back({2, 300 * count + 1});
+  EXPECT_EQ(moved.size(), count + 2);
+  EXPECT_EQ(moved[count + 1], (NumberEntry{2, 300 * count + 1}));
+  EXPECT_EQ(entries.size(), count);
+  EXPECT_EQ(entries[count - 1], (NumberEntry{hash(count - 1), 300 * (count - 1) + (count - 1) % 5}));
+}
+
 }  // namespace
 }  // namespace coursefile

@@ -7,6 +7,7 @@
 #include "coursefile/record_findings.hpp"
 #include "coursefile/records.hpp"
 #include "textio/fields.hpp"
+#include "textio/large_memory.hpp"
 #include "textio/strings.hpp"
 
 namespace output {
@@ -14,32 +15,40 @@ namespace output {
 namespace {
 
 // Two tables of a bit a slot: the slots a hash fell on, and those that two
-// or more fell on.
+// or more fell on. Fresh memory that grows with the class: large memory.
 struct SlotTables {
   std::uint64_t slots;
   std::uint32_t mix;  // odd: a hash times it is another hash, as spread
-  std::vector<std::uint64_t> seen;
-  std::vector<std::uint64_t> again;
+  std::size_t words;  // of each table
+  textio::LargeMemory memory;
 
+  explicit SlotTables(std::uint64_t wanted_slots)
+      : slots(wanted_slots),
+        mix(1),
+        words(static_cast<std::size_t>(wanted_slots / 64 + 1)),
+        memory(2 * words * sizeof(std::uint64_t)) {}
+  std::uint64_t* seen() const { return reinterpret_cast<std::uint64_t*>(memory.data()); }
+  std::uint64_t* again() const { return seen() + words; }
   // The hash's place among the slots, each slot as likely as another.
   std::uint64_t slot_of(std::uint32_t hash) const { return std::uint64_t{hash * mix} * slots >> 32; }
   void note(std::uint32_t hash) {
     const std::uint64_t slot = slot_of(hash);
     const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
-    again[slot >> 6] |= seen[slot >> 6] & bit;
-    seen[slot >> 6] |= bit;
+    again()[slot >> 6] |= seen()[slot >> 6] & bit;
+    seen()[slot >> 6] |= bit;
   }
   bool shared(std::uint32_t hash) const {
     const std::uint64_t slot = slot_of(hash);
-    return (again[slot >> 6] >> (slot & 63) & 1) != 0;
+    return (again()[slot >> 6] >> (slot & 63) & 1) != 0;
   }
   // Empty again, for `slots` slots (no more than the tables hold) and
   // another mix.
   void restart(std::uint64_t wanted_slots, std::uint32_t other_mix) {
-    slots = std::min<std::uint64_t>(wanted_slots, 64 * seen.size());
+    slots = std::min<std::uint64_t>(wanted_slots, 64 * std::uint64_t{words});
     mix = other_mix;
-    std::fill_n(seen.begin(), slots / 64 + (slots % 64 != 0 ? 1 : 0), 0);
-    std::fill_n(again.begin(), slots / 64 + (slots % 64 != 0 ? 1 : 0), 0);
+    const auto used = static_cast<std::size_t>(slots / 64 + (slots % 64 != 0 ? 1 : 0));
+    std::fill_n(seen(), used, 0);
+    std::fill_n(again(), used, 0);
   }
 };
 
@@ -47,17 +56,14 @@ struct SlotTables {
 // above their index (eight bytes each, so that they sort as numbers, in
 // the order of hashes and then of lines): those whose hash falls on the
 // same slot as another's, of eight slots per entry (two bytes an entry in
-// all, fresh memory that every class of thousands pays for), about one in
-// nine; of those, the ones that share a slot again, of 64 slots each in
-// the same tables, the hashes mixed another way: entries of equal hashes
-// share every slot, and few others are left to sort (a sort of numbers as
-// random as hashes mispredicts a branch at almost every step).
+// all), about one in nine; of those, the ones that share a slot again, of
+// 64 slots each in the same tables, the hashes mixed another way: entries
+// of equal hashes share every slot, and few others are left to sort (a
+// sort of numbers as random as hashes mispredicts a branch at almost every
+// step).
 std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) {
   static_assert(coursefile::compared_numbers <= std::uint64_t{1} << 32, "an index in 32 bits");
-  const std::uint64_t slots = 8 * entries.size() + 64;
-  SlotTables tables{.slots = slots, .mix = 1, .seen = {}, .again = {}};
-  tables.seen.resize(slots / 64 + 1);
-  tables.again.resize(tables.seen.size());
+  SlotTables tables(8 * std::uint64_t{entries.size()} + 64);
   for (std::size_t b = 0; b < entries.block_count(); ++b) {
     for (const std::uint32_t hash : entries.block_hashes(b)) tables.note(hash);
   }

@@ -112,6 +112,15 @@ std::string many_warned_records() {
   return text;
 }
 
+// A class large enough that the student numbers kept for the check of
+// shared ones take the memory of a large class, with a number shared far
+// into it and one shared with the start.
+std::string large_class_sharing_numbers() {
+  std::string text = many_students(40000);
+  text.replace(text.find(",40000,"), 7, ",40002,");
+  return text + "SD,139000,again,,,,,,a,b,c,d,e,\r\nSD,100001,again,,,,,,a,b,c,d,e,\r\n";
+}
+
 std::string without_cr(const std::string& text) {
   std::string lf;
   std::copy_if(text.begin(), text.end(), std::back_inserter(lf), [](char c) { return c != '\r'; });
@@ -234,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       ""},
         SameBytesCase{"MoreWarnedRecordsThanTheReportShows", {{"MANY.GBK", many_warned_records()}}, "MANY", "", ""},
+        SameBytesCase{"ALargeClassSharingNumbers", {{"BIG.GBK", large_class_sharing_numbers()}}, "BIG", "", ""},
         SameBytesCase{"KeyCheckFindings", {{"KEYS.GBK", key_check_findings()}}, "KEYS", "", ""},
         SameBytesCase{"EmptyCourseFile", {{"EMPTY.GBK", ""}}, "EMPTY", "", ""},
         SameBytesCase{"ByteOrderMark", {{"BOM.GBK", "\xEF\xBB\xBF" + exam_gbk}}, "BOM", "", ""},

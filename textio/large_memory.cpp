@@ -1,0 +1,45 @@
+#include "textio/large_memory.hpp"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace textio {
+
+LargeMemory::LargeMemory(std::size_t bytes) : size_(bytes) {
+  bytes_ = take_zeroed_memory(bytes, taken_);
+  if (bytes_ == nullptr) throw std::bad_alloc();
+}
+
+LargeMemory::LargeMemory(const LargeMemory& other) : LargeMemory() {
+  if (other.bytes_ == nullptr) return;
+  LargeMemory copy(other.size_);
+  std::memcpy(copy.bytes_, other.bytes_, other.size_);
+  *this = std::move(copy);
+}
+
+LargeMemory& LargeMemory::operator=(const LargeMemory& other) {
+  if (this != &other) *this = LargeMemory(other);
+  return *this;
+}
+
+LargeMemory::LargeMemory(LargeMemory&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      taken_(std::exchange(other.taken_, 0)) {}
+
+LargeMemory& LargeMemory::operator=(LargeMemory&& other) noexcept {
+  if (this != &other) {
+    if (bytes_ != nullptr) give_back_memory(bytes_, taken_);
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    taken_ = std::exchange(other.taken_, 0);
+  }
+  return *this;
+}
+
+LargeMemory::~LargeMemory() {
+  if (bytes_ != nullptr) give_back_memory(bytes_, taken_);
+}
+
+}  // namespace textio

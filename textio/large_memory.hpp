@@ -1,0 +1,50 @@
+// Zeroed memory for what grows with a class: the student numbers kept for
+// the shared-number check and the tables that find the shared ones. Fresh
+// memory is mapped in on first touch, one 4 KiB page at a time, and on a
+// class of 100,000s of records those page faults cost more than the use of
+// the memory; where the system backs memory with huge pages (Linux's
+// transparent huge pages), a large size is taken in whole ones, a fault
+// each. Elsewhere, and for a small size, it is the heap's.
+#pragma once
+
+#include <cstddef>
+
+namespace textio {
+
+// From this size on, memory is taken in whole huge pages where the system
+// has them: below it, the page faults saved are fewer than the bytes a huge
+// page would zero for nothing.
+inline constexpr std::size_t large_memory_from = std::size_t{512} << 10;
+// The size of a transparent huge page on x86-64, and on ARM64 with 4 KiB
+// pages: what large memory is best taken in multiples of.
+inline constexpr std::size_t huge_page_size = std::size_t{2} << 20;
+
+class LargeMemory {
+ public:
+  LargeMemory() = default;
+  // At least `bytes` bytes (not 0), zeroed, aligned as the heap aligns;
+  // throws std::bad_alloc when the system has none.
+  explicit LargeMemory(std::size_t bytes);
+  LargeMemory(const LargeMemory& other);  // a copy of its bytes
+  LargeMemory& operator=(const LargeMemory& other);
+  LargeMemory(LargeMemory&& other) noexcept;
+  LargeMemory& operator=(LargeMemory&& other) noexcept;
+  ~LargeMemory();
+
+  std::byte* data() const { return bytes_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::byte* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t taken_ = 0;  // as the system gave it: what goes back
+};
+
+// The system's side, one file per kind of system (large_memory_linux.cpp,
+// large_memory_heap.cpp): zeroed memory of at least `bytes`, aligned as the
+// heap aligns, what give_back_memory needs of its size in `taken`; nullptr
+// when there is none.
+std::byte* take_zeroed_memory(std::size_t bytes, std::size_t& taken);
+void give_back_memory(std::byte* bytes, std::size_t taken);
+
+}  // namespace textio

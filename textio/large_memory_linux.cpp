@@ -1,0 +1,51 @@
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "textio/large_memory.hpp"
+
+namespace textio {
+
+namespace {
+
+// With huge pages of another size, the advice is kept or ignored: no harm
+// either way.
+constexpr std::size_t huge_page = huge_page_size;
+
+std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
+
+}  // namespace
+
+// A large size is mapped with a huge page's room to spare, cut to whole huge
+// pages on their bounds (a huge page backs only an aligned 2 MiB) and
+// advised as memory for them; a small one is the heap's.
+std::byte* take_zeroed_memory(std::size_t bytes, std::size_t& taken) {
+  if (bytes < large_memory_from || bytes > SIZE_MAX / 2) {
+    taken = 0;
+    return static_cast<std::byte*>(std::calloc(bytes, 1));
+  }
+  taken = whole_huge_pages(bytes);
+  void* const mapped = mmap(nullptr, taken + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + huge_page - 1) / huge_page * huge_page;
+  if (aligned != start) munmap(mapped, aligned - start);
+  if (const std::size_t after = start + huge_page - aligned; after != 0) {
+    munmap(reinterpret_cast<void*>(aligned + taken), after);
+  }
+  // Only advice: without it (a kernel without huge pages) the memory is as
+  // good, a fault a page.
+  madvise(reinterpret_cast<void*>(aligned), taken, MADV_HUGEPAGE);
+  return reinterpret_cast<std::byte*>(aligned);
+}
+
+void give_back_memory(std::byte* bytes, std::size_t taken) {
+  if (taken == 0) {
+    std::free(bytes);
+  } else {
+    munmap(bytes, taken);
+  }
+}
+
+}  // namespace textio
