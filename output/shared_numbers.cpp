@@ -15,7 +15,9 @@ namespace output {
 namespace {
 
 // Two tables of a bit a slot: the slots a hash fell on, and those that two
-// or more fell on. Fresh memory that grows with the class: large memory.
+// or more fell on. A word of the one beside the word of the other for the
+// same slots, so that noting a hash touches one line of the cache, not
+// two; fresh memory that grows with the class: large memory.
 struct SlotTables {
   std::uint64_t slots;
   std::uint32_t mix;  // odd: a hash times it is another hash, as spread
@@ -27,28 +29,29 @@ struct SlotTables {
         mix(1),
         words(static_cast<std::size_t>(wanted_slots / 64 + 1)),
         memory(2 * words * sizeof(std::uint64_t)) {}
-  std::uint64_t* seen() const { return reinterpret_cast<std::uint64_t*>(memory.data()); }
-  std::uint64_t* again() const { return seen() + words; }
+  // The seen word of the slot's 64, then the word of those seen again.
+  std::uint64_t* words_of(std::uint64_t slot) const {
+    return reinterpret_cast<std::uint64_t*>(memory.data()) + 2 * (slot >> 6);
+  }
   // The hash's place among the slots, each slot as likely as another.
   std::uint64_t slot_of(std::uint32_t hash) const { return std::uint64_t{hash * mix} * slots >> 32; }
   void note(std::uint32_t hash) {
     const std::uint64_t slot = slot_of(hash);
     const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
-    again()[slot >> 6] |= seen()[slot >> 6] & bit;
-    seen()[slot >> 6] |= bit;
+    std::uint64_t* const pair = words_of(slot);
+    pair[1] |= pair[0] & bit;
+    pair[0] |= bit;
   }
   bool shared(std::uint32_t hash) const {
     const std::uint64_t slot = slot_of(hash);
-    return (again()[slot >> 6] >> (slot & 63) & 1) != 0;
+    return (words_of(slot)[1] >> (slot & 63) & 1) != 0;
   }
   // Empty again, for `slots` slots (no more than the tables hold) and
   // another mix.
   void restart(std::uint64_t wanted_slots, std::uint32_t other_mix) {
     slots = std::min<std::uint64_t>(wanted_slots, 64 * std::uint64_t{words});
     mix = other_mix;
-    const auto used = static_cast<std::size_t>(slots / 64 + (slots % 64 != 0 ? 1 : 0));
-    std::fill_n(seen(), used, 0);
-    std::fill_n(again(), used, 0);
+    std::fill_n(words_of(0), 2 * static_cast<std::size_t>(slots / 64 + (slots % 64 != 0 ? 1 : 0)), 0);
   }
 };
 
@@ -61,7 +64,8 @@ struct SlotTables {
 // of equal hashes share every slot, and few others are left to sort (a
 // sort of numbers as random as hashes mispredicts a branch at almost every
 // step).
-std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) {
+using Candidates = std::vector<std::uint64_t, textio::LargeAllocator<std::uint64_t>>;
+Candidates candidates(const coursefile::NumberEntries& entries) {
   static_assert(coursefile::compared_numbers <= std::uint64_t{1} << 32, "an index in 32 bits");
   SlotTables tables(8 * std::uint64_t{entries.size()} + 64);
   for (std::size_t b = 0; b < entries.block_count(); ++b) {
@@ -70,7 +74,7 @@ std::vector<std::uint64_t> candidates(const coursefile::NumberEntries& entries) 
   // Room for twice as many as share a slot by chance is taken at once
   // rather than grown into, since each growth writes them all again in new
   // memory.
-  std::vector<std::uint64_t> found;
+  Candidates found;
   found.reserve(entries.size() / 4 + 16);
   std::uint64_t index = 0;
   for (std::size_t b = 0; b < entries.block_count(); ++b) {
@@ -152,7 +156,7 @@ std::string lines_text(const std::vector<std::uint64_t>& lines) {
 
 void find_shared_numbers(textio::ChannelTable& channels, coursefile::CourseValues& values, StudentCoding& coding) {
   const coursefile::NumberEntries& kept = values.tally.student_numbers;
-  std::vector<std::uint64_t> entries = candidates(kept);
+  Candidates entries = candidates(kept);
   std::sort(entries.begin(), entries.end());
   const auto hash_of = [](std::uint64_t entry) { return entry >> 32; };
   const auto index_of = [](std::uint64_t entry) { return static_cast<std::size_t>(entry & 0xFFFFFFFF); };

@@ -7,7 +7,7 @@
 namespace textio {
 
 LargeMemory::LargeMemory(std::size_t bytes) : size_(bytes) {
-  bytes_ = take_zeroed_memory(bytes, taken_);
+  bytes_ = take_zeroed_memory(bytes);
   if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
@@ -24,22 +24,19 @@ LargeMemory& LargeMemory::operator=(const LargeMemory& other) {
 }
 
 LargeMemory::LargeMemory(LargeMemory&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      taken_(std::exchange(other.taken_, 0)) {}
+    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 LargeMemory& LargeMemory::operator=(LargeMemory&& other) noexcept {
   if (this != &other) {
-    if (bytes_ != nullptr) give_back_memory(bytes_, taken_);
+    if (bytes_ != nullptr) give_back_memory(bytes_, size_);
     bytes_ = std::exchange(other.bytes_, nullptr);
     size_ = std::exchange(other.size_, 0);
-    taken_ = std::exchange(other.taken_, 0);
   }
   return *this;
 }
 
 LargeMemory::~LargeMemory() {
-  if (bytes_ != nullptr) give_back_memory(bytes_, taken_);
+  if (bytes_ != nullptr) give_back_memory(bytes_, size_);
 }
 
 }  // namespace textio

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace textio {
 
@@ -37,14 +38,37 @@ class LargeMemory {
  private:
   std::byte* bytes_ = nullptr;
   std::size_t size_ = 0;
-  std::size_t taken_ = 0;  // as the system gave it: what goes back
 };
 
 // The system's side, one file per kind of system (large_memory_linux.cpp,
-// large_memory_heap.cpp): zeroed memory of at least `bytes`, aligned as the
-// heap aligns, what give_back_memory needs of its size in `taken`; nullptr
-// when there is none.
-std::byte* take_zeroed_memory(std::size_t bytes, std::size_t& taken);
-void give_back_memory(std::byte* bytes, std::size_t taken);
+// large_memory_heap.cpp): zeroed memory of at least `bytes` (not 0),
+// aligned as the heap aligns, nullptr when there is none; and giving it
+// back, with the size it was taken for.
+std::byte* take_zeroed_memory(std::size_t bytes);
+void give_back_memory(std::byte* memory, std::size_t bytes);
+
+// Large memory for a container of the standard library that grows with a
+// class.
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+
+  LargeAllocator() = default;
+  template <class U>
+  explicit LargeAllocator(const LargeAllocator<U>&) {}
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    std::byte* const memory = take_zeroed_memory(count * sizeof(T));
+    if (memory == nullptr) throw std::bad_alloc();
+    return reinterpret_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t count) {
+    give_back_memory(reinterpret_cast<std::byte*>(memory), count * sizeof(T));
+  }
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const {
+    return true;
+  }
+};
 
 }  // namespace textio

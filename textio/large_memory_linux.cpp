@@ -15,17 +15,16 @@ constexpr std::size_t huge_page = huge_page_size;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
 
+bool from_the_heap(std::size_t bytes) { return bytes < large_memory_from || bytes > SIZE_MAX / 2; }
+
 }  // namespace
 
 // A large size is mapped with a huge page's room to spare, cut to whole huge
 // pages on their bounds (a huge page backs only an aligned 2 MiB) and
 // advised as memory for them; a small one is the heap's.
-std::byte* take_zeroed_memory(std::size_t bytes, std::size_t& taken) {
-  if (bytes < large_memory_from || bytes > SIZE_MAX / 2) {
-    taken = 0;
-    return static_cast<std::byte*>(std::calloc(bytes, 1));
-  }
-  taken = whole_huge_pages(bytes);
+std::byte* take_zeroed_memory(std::size_t bytes) {
+  if (from_the_heap(bytes)) return static_cast<std::byte*>(std::calloc(bytes, 1));
+  const std::size_t taken = whole_huge_pages(bytes);
   void* const mapped = mmap(nullptr, taken + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -40,11 +39,11 @@ std::byte* take_zeroed_memory(std::size_t bytes, std::size_t& taken) {
   return reinterpret_cast<std::byte*>(aligned);
 }
 
-void give_back_memory(std::byte* bytes, std::size_t taken) {
-  if (taken == 0) {
-    std::free(bytes);
+void give_back_memory(std::byte* memory, std::size_t bytes) {
+  if (from_the_heap(bytes)) {
+    std::free(memory);
   } else {
-    munmap(bytes, taken);
+    munmap(memory, whole_huge_pages(bytes));
   }
 }
 

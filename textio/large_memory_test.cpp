@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace textio {
 namespace {
@@ -41,6 +42,20 @@ TEST(LargeMemory, ZeroedWritableAndCopiedWhateverTheSize) {
     moved = LargeMemory();
     EXPECT_EQ(moved.size(), 0u);
   }
+}
+
+// A vector on large memory grows from the heap's memory into large memory
+// and keeps what it held.
+TEST(LargeMemory, AVectorGrowsIntoIt) {
+  std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> numbers;
+  const std::size_t count = 3 * large_memory_from / sizeof(std::uint64_t);
+  for (std::size_t i = 0; i < count; ++i) numbers.push_back(i * i);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < count; ++i) wrong += numbers[i] != i * i;
+  EXPECT_EQ(wrong, 0u);
+  numbers.resize(2);
+  numbers.shrink_to_fit();
+  EXPECT_EQ(numbers, (std::vector<std::uint64_t, LargeAllocator<std::uint64_t>>{0, 1}));
 }
 
 }  // namespace
