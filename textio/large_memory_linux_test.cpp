@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <fstream>
@@ -40,16 +41,30 @@ int huge_page_eligible(const void* address) {
   return -1;
 }
 
+// Whether memory advised for huge pages here is eligible for them: not
+// under an emulator that keeps the advice from the kernel (qemu-user).
+bool advice_reaches_the_kernel() {
+  const std::size_t size = 2 * huge_page_size;
+  void* const mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return false;
+  const std::uintptr_t aligned =
+      (reinterpret_cast<std::uintptr_t>(mapped) + huge_page_size - 1) / huge_page_size * huge_page_size;
+  madvise(reinterpret_cast<void*>(aligned), huge_page_size, MADV_HUGEPAGE);
+  const bool eligible = huge_page_eligible(reinterpret_cast<void*>(aligned)) == 1;
+  munmap(mapped, size);
+  return eligible;
+}
+
 // Large memory starts on a huge page's bounds and is advised for huge
 // pages, so that the kernel backs it with them in its "madvise" mode as in
 // "always"; small memory is the heap's.
 TEST(LargeMemoryOnLinux, LargeSizesAreAlignedAndAdvisedForHugePages) {
-  const std::string mode = huge_page_mode();
-  if (mode.empty() || mode == "never") {
-    GTEST_SKIP() << "this kernel gives no transparent huge pages: " << mode;
-  }
   const LargeMemory large(3 << 20);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.data()) % (2 << 20), 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.data()) % huge_page_size, 0u);
+  const std::string mode = huge_page_mode();
+  if (mode.empty() || mode == "never" || !advice_reaches_the_kernel()) {
+    GTEST_SKIP() << "no transparent huge pages to advise here (mode \"" << mode << "\")";
+  }
   EXPECT_EQ(huge_page_eligible(large.data()), 1);
   const LargeMemory small(large_memory_from / 2);
   if (mode == "madvise") {
