@@ -166,9 +166,13 @@ void place_cursor(Screen& screen, int row, int col) {
 }
 
 void scroll_up(Screen& screen) {
-  // Row 1 goes, blanked, to the bottom: the ring starts a row later.
+  // Row 1 goes, blanked, to the bottom: the ring starts a row later. Its
+  // first cell is the blank that the others copy: a seven-byte cell made
+  // afresh for each (as GCC builds it, byte by byte through the stack and
+  // read back at once) costs a stalled load every time.
   Cell* const row_1 = &cell_at(screen, 1, 1);
-  std::fill(row_1, row_1 + screen.width, Cell{' ', attribute(screen)});
+  row_1[0] = blank(attribute(screen));
+  std::fill(row_1 + 1, row_1 + screen.width, row_1[0]);
   if (++screen.first_row == screen.height) screen.first_row = 0;
 }
 
@@ -182,9 +186,21 @@ Piece print_piece(Screen& screen, std::string_view& text) {
   piece.row = screen.row;
   piece.col = screen.col;
   piece.attr = attribute(screen);
+  // A character of one byte, most of what is printed, is written into its
+  // cell in place, over a copy of this one (see scroll_up).
+  const Cell one_byte = blank(piece.attr);
   std::size_t used = 0;
   while (used < text.size() && screen.col <= screen.width) {
     const std::size_t length = character_length(screen, text.substr(used));
+    if (length == 1) {
+      release_halves(screen, screen.row, screen.col);
+      Cell& cell = cell_at(screen, screen.row, screen.col);
+      cell = one_byte;
+      cell.ch = static_cast<unsigned char>(text[used]);
+      ++used;
+      ++screen.col;
+      continue;
+    }
     const Cell cell = character_cell(text.substr(used, length), piece.attr);
     if (cell.columns == 2 && screen.col == screen.width && screen.width > 1) {
       put_character(screen, screen.row, screen.col, blank(piece.attr));  // it goes on the next row
