@@ -1,6 +1,7 @@
 #include "coursefile/number_entries.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace coursefile {
 
@@ -39,6 +40,31 @@ NumberEntries::NumberEntries(const NumberEntries& other)
 
 NumberEntries& NumberEntries::operator=(const NumberEntries& other) {
   if (this != &other) *this = NumberEntries(other);
+  return *this;
+}
+
+NumberEntries::NumberEntries(NumberEntries&& other) noexcept
+    : first_offsets_(std::move(other.first_offsets_)),
+      memory_(std::move(other.memory_)),
+      far_offsets_(std::move(other.far_offsets_)),
+      last_offset_(std::exchange(other.last_offset_, 0)),
+      count_(std::exchange(other.count_, 0)),
+      begun_hashes_(std::exchange(other.begun_hashes_, nullptr)),
+      begun_distances_(std::exchange(other.begun_distances_, nullptr)) {}
+
+NumberEntries& NumberEntries::operator=(NumberEntries&& other) noexcept {
+  if (this != &other) {
+    first_offsets_ = std::move(other.first_offsets_);
+    memory_ = std::move(other.memory_);
+    far_offsets_ = std::move(other.far_offsets_);
+    last_offset_ = std::exchange(other.last_offset_, 0);
+    count_ = std::exchange(other.count_, 0);
+    begun_hashes_ = std::exchange(other.begun_hashes_, nullptr);
+    begun_distances_ = std::exchange(other.begun_distances_, nullptr);
+    other.first_offsets_.clear();
+    other.memory_.clear();
+    other.far_offsets_.clear();
+  }
   return *this;
 }
 

@@ -37,9 +37,10 @@ class NumberEntries {
   NumberEntries() = default;
   NumberEntries(const NumberEntries& other);
   NumberEntries& operator=(const NumberEntries& other);
-  // Moved, the blocks stay where they are: the block begun stays aimed at.
-  NumberEntries(NumberEntries&&) noexcept = default;
-  NumberEntries& operator=(NumberEntries&&) noexcept = default;
+  // Moved, the blocks stay where they are, and the entries moved from are
+  // none: nothing is left aimed at the blocks they gave away.
+  NumberEntries(NumberEntries&& other) noexcept;
+  NumberEntries& operator=(NumberEntries&& other) noexcept;
   ~NumberEntries() = default;
 
   std::size_t size() const { return count_; }

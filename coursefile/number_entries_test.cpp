@@ -67,6 +67,15 @@ TEST(NumberEntries, ALargeClassReadsBackAndCopies) {
   moved.push_back({2, 300 * count + 1});
   EXPECT_EQ(moved.size(), count + 2);
   EXPECT_EQ(moved[count + 1], (NumberEntry{2, 300 * count + 1}));
+  // What was moved from holds nothing, and what it keeps next is its own.
+  EXPECT_EQ(copy.size(), 0u);  // NOLINT(bugprone-use-after-move)
+  copy.push_back({3, 5});
+  other = std::move(moved);
+  EXPECT_EQ(moved.size(), 0u);  // NOLINT(bugprone-use-after-move)
+  moved.push_back({4, 6});
+  EXPECT_EQ(copy[0], (NumberEntry{3, 5}));
+  EXPECT_EQ(moved[0], (NumberEntry{4, 6}));
+  EXPECT_EQ(other[count + 1], (NumberEntry{2, 300 * count + 1}));
   EXPECT_EQ(entries.size(), count);
   EXPECT_EQ(entries[count - 1], (NumberEntry{hash(count - 1), 300 * (count - 1) + (count - 1) % 5}));
 }
