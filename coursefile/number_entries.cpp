@@ -94,9 +94,9 @@ void NumberEntries::push_back_first_or_far(NumberEntry entry) {
   if (at == 0) {
     const std::size_t b = first_offsets_.size();
     if (b < blocks_alone) {
-      memory_.emplace_back(block_bytes);
+      memory_.emplace_back(block_bytes, textio::Contents::any);
     } else if ((b - blocks_alone) % blocks_together == 0) {
-      memory_.emplace_back(blocks_together * block_bytes);
+      memory_.emplace_back(blocks_together * block_bytes, textio::Contents::any);
     }
     first_offsets_.push_back(entry.offset);
     aim_at_block_begun();

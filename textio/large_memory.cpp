@@ -1,19 +1,24 @@
 #include "textio/large_memory.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
 namespace textio {
 
-LargeMemory::LargeMemory(std::size_t bytes) : size_(bytes) {
-  bytes_ = take_zeroed_memory(bytes);
+std::byte* take_heap_memory(std::size_t bytes, Contents contents) {
+  return static_cast<std::byte*>(contents == Contents::zeroes ? std::calloc(bytes, 1) : std::malloc(bytes));
+}
+
+LargeMemory::LargeMemory(std::size_t bytes, Contents contents) : size_(bytes) {
+  bytes_ = take_memory(bytes, contents);
   if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
 LargeMemory::LargeMemory(const LargeMemory& other) : LargeMemory() {
   if (other.bytes_ == nullptr) return;
-  LargeMemory copy(other.size_);
+  LargeMemory copy(other.size_, Contents::any);
   std::memcpy(copy.bytes_, other.bytes_, other.size_);
   *this = std::move(copy);
 }

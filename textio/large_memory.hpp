@@ -20,12 +20,16 @@ inline constexpr std::size_t large_memory_from = std::size_t{512} << 10;
 // pages: what large memory is best taken in multiples of.
 inline constexpr std::size_t huge_page_size = std::size_t{2} << 20;
 
+// What fresh memory holds: zeroes, or whatever the heap had there (memory
+// that is written before it is read need not be zeroed first).
+enum class Contents { zeroes, any };
+
 class LargeMemory {
  public:
   LargeMemory() = default;
-  // At least `bytes` bytes (not 0), zeroed, aligned as the heap aligns;
-  // throws std::bad_alloc when the system has none.
-  explicit LargeMemory(std::size_t bytes);
+  // At least `bytes` bytes (not 0), aligned as the heap aligns; throws
+  // std::bad_alloc when the system has none.
+  explicit LargeMemory(std::size_t bytes, Contents contents = Contents::zeroes);
   LargeMemory(const LargeMemory& other);  // a copy of its bytes
   LargeMemory& operator=(const LargeMemory& other);
   LargeMemory(LargeMemory&& other) noexcept;
@@ -41,11 +45,13 @@ class LargeMemory {
 };
 
 // The system's side, one file per kind of system (large_memory_linux.cpp,
-// large_memory_heap.cpp): zeroed memory of at least `bytes` (not 0),
-// aligned as the heap aligns, nullptr when there is none; and giving it
-// back, with the size it was taken for.
-std::byte* take_zeroed_memory(std::size_t bytes);
+// large_memory_heap.cpp): memory of at least `bytes` (not 0), aligned as
+// the heap aligns, nullptr when there is none; and giving it back, with
+// the size it was taken for.
+std::byte* take_memory(std::size_t bytes, Contents contents);
 void give_back_memory(std::byte* memory, std::size_t bytes);
+// The heap's memory, as both take it (given back with std::free).
+std::byte* take_heap_memory(std::size_t bytes, Contents contents);
 
 // Large memory for a container of the standard library that grows with a
 // class.
@@ -58,7 +64,7 @@ struct LargeAllocator {
   explicit LargeAllocator(const LargeAllocator<U>&) {}
   T* allocate(std::size_t count) {
     if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    std::byte* const memory = take_zeroed_memory(count * sizeof(T));
+    std::byte* const memory = take_memory(count * sizeof(T), Contents::any);
     if (memory == nullptr) throw std::bad_alloc();
     return reinterpret_cast<T*>(memory);
   }

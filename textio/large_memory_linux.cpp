@@ -21,9 +21,10 @@ bool from_the_heap(std::size_t bytes) { return bytes < large_memory_from || byte
 
 // A large size is mapped with a huge page's room to spare, cut to whole huge
 // pages on their bounds (a huge page backs only an aligned 2 MiB) and
-// advised as memory for them; a small one is the heap's.
-std::byte* take_zeroed_memory(std::size_t bytes) {
-  if (from_the_heap(bytes)) return static_cast<std::byte*>(std::calloc(bytes, 1));
+// advised as memory for them, zeroed as all fresh memory is; a small one is
+// the heap's.
+std::byte* take_memory(std::size_t bytes, Contents contents) {
+  if (from_the_heap(bytes)) return take_heap_memory(bytes, contents);
   const std::size_t taken = whole_huge_pages(bytes);
   void* const mapped = mmap(nullptr, taken + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
