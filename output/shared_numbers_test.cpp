@@ -69,24 +69,29 @@ TEST(SharedNumbers, EqualHashesAreReadAgainAndOnlyEqualNumbersAreFound) {
 // numbers held twice, at the first and last records and side by side:
 // exactly those are found, whichever slots the others' hashes share.
 TEST(SharedNumbers, AFewSharedAmongThousandsAreAllFound) {
-  std::string course = "SH3,,,,,,,,A,\r\nFH,,,,,,,,1,20000,\r\n";
-  coursefile::CourseValues values;
-  values.answer_key[1] = "A";
-  values.declared_questions = 1;
-  constexpr int records = 20000;
-  for (int r = 0; r < records; ++r) {
-    int number = 300000 + r;
-    if (r == records - 1) number = 300000;  // the first record's
-    if (r == 5001) number = 300000 + 5000;  // the record's before
-    if (r == 7777) number = 300000 + 123;   // an earlier one's, other answers
-    const std::string text = std::to_string(number);
-    coursefile::note_student_number(values.tally, text, course.size());
-    course += "SD," + text + ",G,,,,,," + (r == 7777 ? "b" : "a") + ",\r\n";
+  // 300,000 records: the tables that find the shared hashes, and their
+  // candidates, are large memory.
+  for (const int records : {20000, 300000}) {
+    std::string course = "SH3,,,,,,,,A,\r\nFH,,,,,,,,1," + std::to_string(records) + ",\r\n";
+    coursefile::CourseValues values;
+    values.answer_key[1] = "A";
+    values.declared_questions = 1;
+    for (int r = 0; r < records; ++r) {
+      int number = 300000 + r;
+      if (r == records - 1) number = 300000;  // the first record's
+      if (r == 5001) number = 300000 + 5000;  // the record's before
+      if (r == 7777) number = 300000 + 123;   // an earlier one's, other answers
+      const std::string text = std::to_string(number);
+      coursefile::note_student_number(values.tally, text, course.size());
+      course += "SD," + text + ",G,,,,,," + (r == 7777 ? "b" : "a") + ",\r\n";
+    }
+    OpenCourse open(course, values);
+    EXPECT_EQ(open.shared(values),
+              (std::vector<std::string>{
+                  " student 300000: lines 3 and " + std::to_string(records + 2) + ", the same answers",
+                  " student 300123: lines 126 and 7780", " student 305000: lines 5003 and 5004, the same answers"}))
+        << records;
   }
-  OpenCourse open(course, values);
-  EXPECT_EQ(open.shared(values), (std::vector<std::string>{" student 300000: lines 3 and 20002, the same answers",
-                                                           " student 300123: lines 126 and 7780",
-                                                           " student 305000: lines 5003 and 5004, the same answers"}));
 }
 
 }  // namespace
