@@ -1,4 +1,4 @@
-// Zeroed memory for what grows with a class: the student numbers kept for
+// Memory for what grows with a class: the student numbers kept for
 // the shared-number check and the tables that find the shared ones. Fresh
 // memory is mapped in on first touch, one 4 KiB page at a time, and on a
 // class of 100,000s of records those page faults cost more than the use of

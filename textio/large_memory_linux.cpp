@@ -11,9 +11,9 @@ namespace {
 
 // With huge pages of another size, the advice is kept or ignored: no harm
 // either way.
-constexpr std::size_t huge_page = huge_page_size;
-
-std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + huge_page - 1) / huge_page * huge_page; }
+std::size_t whole_huge_pages(std::size_t bytes) {
+  return (bytes + huge_page_size - 1) / huge_page_size * huge_page_size;
+}
 
 bool from_the_heap(std::size_t bytes) { return bytes < large_memory_from || bytes > SIZE_MAX / 2; }
 
@@ -26,12 +26,13 @@ bool from_the_heap(std::size_t bytes) { return bytes < large_memory_from || byte
 std::byte* take_memory(std::size_t bytes, Contents contents) {
   if (from_the_heap(bytes)) return take_heap_memory(bytes, contents);
   const std::size_t taken = whole_huge_pages(bytes);
-  void* const mapped = mmap(nullptr, taken + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* const mapped =
+      mmap(nullptr, taken + huge_page_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + huge_page - 1) / huge_page * huge_page;
+  const std::uintptr_t aligned = whole_huge_pages(start);
   if (aligned != start) munmap(mapped, aligned - start);
-  if (const std::size_t after = start + huge_page - aligned; after != 0) {
+  if (const std::size_t after = start + huge_page_size - aligned; after != 0) {
     munmap(reinterpret_cast<void*>(aligned + taken), after);
   }
   // Only advice: without it (a kernel without huge pages) the memory is as
