@@ -96,11 +96,11 @@ $lintian_output"
   [ -z "$lintian_output" ] || printf 'lintian:\n%s\n' "$lintian_output"
   [ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "no maintainer"
   [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "no description"
-  # The libraries the program links, found by dpkg-shlibdeps.
+  # The libraries the program links, found by dpkg-shlibdeps: the C library;
+  # the C++ library is inside the program.
   depends=$(dpkg-deb -f "$package" Depends)
-  for library in libc6 libstdc++6; do
-    [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
-  done
+  [[ $depends == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
+  [[ $depends != *"libstdc++"* ]] || fail "Depends names the C++ library, which the program holds: $depends"
   ;;
 zip)
   (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$scratch/out" >cpack.log 2>&1) ||
